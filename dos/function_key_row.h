@@ -1,0 +1,16 @@
+// Row 25 of the DOS console while its function-key line is shown: the labels of F1 to F10 in
+// ten reverse-video boxes of six cells, as MS-DOS draws them at start-up.
+#pragma once
+
+#include "pc98/machine.h"
+
+namespace dos {
+
+inline constexpr int FunctionKeyRow = pc98::TextRows - 1; // 0-based
+inline constexpr std::uint8_t FunctionKeyBoxAttr = 0xE5;  // white, reverse
+
+// Both write the whole row; the caller holds the machine's lock.
+void DrawFunctionKeyRow(pc98::Machine& m);
+void ClearFunctionKeyRow(pc98::Machine& m);
+
+} // namespace dos
