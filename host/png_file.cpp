@@ -1,0 +1,94 @@
+#include "host/png_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace host {
+namespace {
+
+// Anything larger is no picture of ours; refusing it keeps a hostile header from asking for
+// gigabytes.
+constexpr std::uint32_t MaxSide = 16384;
+
+void SetError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+} // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
+              std::string* error) {
+  if (width <= 0 || height <= 0 || static_cast<std::uint32_t>(width) > MaxSide ||
+      static_cast<std::uint32_t>(height) > MaxSide || pixels == nullptr) {
+    SetError(error, path + ": cannot write an image of " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels");
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    SetError(error, path + ": cannot create the file: " + std::strerror(errno));
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  bool ok = png_image_write_to_stdio(&image, f, 0, pixels, 0, nullptr) != 0;
+  std::string cause = ok ? "" : image.message;
+  png_image_free(&image);
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    if (ok) cause = std::strerror(errno);
+    ok = false;
+  }
+  if (std::fclose(f) != 0 && ok) {
+    cause = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    std::remove(path.c_str()); // no half-written picture left behind
+    SetError(error, path + ": cannot write the PNG: " + cause);
+  }
+  return ok;
+}
+
+bool ReadPng(const std::string& path, RgbImage& out, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    SetError(error, path + ": cannot open the file: " + std::strerror(errno));
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_stdio(&image, f)) {
+    SetError(error, path + ": not a readable PNG: " + image.message);
+    png_image_free(&image);
+    std::fclose(f);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > MaxSide || image.height > MaxSide) {
+    SetError(error, path + ": the PNG is " + std::to_string(image.width) + " x " +
+                        std::to_string(image.height) + " pixels, too large to read");
+    png_image_free(&image);
+    std::fclose(f);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  const png_color black = {0, 0, 0}; // transparent pixels come out black
+  bool ok = png_image_finish_read(&image, &black, pixels.data(), 0, nullptr) != 0;
+  if (!ok) SetError(error, path + ": the PNG is damaged: " + image.message);
+  png_image_free(&image);
+  std::fclose(f);
+  if (!ok) return false;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels = std::move(pixels);
+  return true;
+}
+
+} // namespace host
