@@ -1,0 +1,236 @@
+#include "tools/gt3/cli.h"
+
+#include "tools/gt3/gt3_format.h"
+#include "tools/gt3/png_io.h"
+#include "tools/gt3/quantize.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gt3 {
+namespace {
+
+constexpr const char* Name = "gt3conv";
+
+constexpr const char* UsageText =
+    "usage: gt3conv [--dither none|ordered|diffusion] [--size WxH] INPUT OUTPUT\n"
+    "\n"
+    "Turns a PNG picture into a .gt3 picture for the quiz game, or a .gt3 picture into a PNG\n"
+    "for viewing. The direction follows INPUT's extension, .png or .gt3.\n"
+    "\n"
+    "  --dither MODE  how colours outside the game's sixteen are drawn (PNG to .gt3):\n"
+    "                 none (the nearest colour, the default), ordered (a fine regular\n"
+    "                 pattern), diffusion (error diffusion, scattered dots)\n"
+    "  --size WxH     the picture's size; 272x400 (the game's pictures) unless given\n";
+
+struct Options {
+  Dither dither = Dither::None;
+  int width = GameWidth, height = GameHeight;
+  std::string input, output;
+};
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    char a = s[s.size() - tail.size() + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != tail[i]) return false;
+  }
+  return true;
+}
+
+std::optional<Dither> ParseDither(std::string_view s) {
+  if (s == "none") return Dither::None;
+  if (s == "ordered" || s == "bayer") return Dither::Ordered;
+  if (s == "diffusion" || s == "floyd-steinberg") return Dither::Diffusion;
+  return std::nullopt;
+}
+
+bool ParseSize(std::string_view s, int& width, int& height) {
+  int* target = &width;
+  width = height = 0;
+  bool digits = false;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      if (*target > 100000) return false;
+      *target = *target * 10 + (c - '0');
+      digits = true;
+    } else if ((c == 'x' || c == 'X') && target == &width && digits) {
+      target = &height;
+      digits = false;
+    } else {
+      return false;
+    }
+  }
+  return target == &height && digits;
+}
+
+// Empty on success, else the message to show.
+std::string ParseArgs(std::span<const std::string_view> args, Options& o) {
+  std::vector<std::string_view> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    std::string_view value;
+    auto take = [&](std::string_view option) {
+      if (a == option) {
+        if (i + 1 >= args.size()) return false;
+        value = args[++i];
+        return true;
+      }
+      if (a.size() > option.size() && a.substr(0, option.size()) == option &&
+          a[option.size()] == '=') {
+        value = a.substr(option.size() + 1);
+        return true;
+      }
+      return false;
+    };
+    if (take("--dither")) {
+      std::optional<Dither> d = ParseDither(value);
+      if (!d)
+        return "unknown dither \"" + std::string(value) + "\": use none, ordered or diffusion";
+      o.dither = *d;
+    } else if (take("--size")) {
+      if (!ParseSize(value, o.width, o.height))
+        return "bad size \"" + std::string(value) + "\": give it as WIDTHxHEIGHT, as in 272x400";
+      std::string why = CheckPictureSize(o.width, o.height);
+      if (!why.empty()) return "bad size " + std::string(value) + ": " + why;
+    } else if (a == "--dither" || a == "--size") {
+      return std::string(a) + " needs a value";
+    } else if (a.size() > 1 && a[0] == '-') {
+      return "unknown option " + std::string(a);
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return "give one input file and one output file";
+  o.input = files[0];
+  o.output = files[1];
+  return {};
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Empty on success, else why not.
+std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot open the file: ") + (errno ? std::strerror(errno) : "?");
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return "cannot read the file";
+  return {};
+}
+
+// Written beside the target and renamed over it, so that a failed run leaves the old file as
+// it was and no half-written one.
+std::string WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string partial = path + ".partial";
+  errno = 0;
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  if (!out) return std::string("cannot create the file: ") + (errno ? std::strerror(errno) : "?");
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::remove(partial.c_str());
+    return "cannot write the file";
+  }
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::string why = std::string("cannot write the file: ") + std::strerror(errno);
+    std::remove(partial.c_str());
+    return why;
+  }
+  return {};
+}
+
+bool IsGameSize(const Options& o) {
+  return o.width == GameWidth && o.height == GameHeight;
+}
+
+int PngToGt3(const Options& o, std::ostream& err) {
+  RgbImage rgb;
+  std::string why = LoadPng(o.input, rgb);
+  if (!why.empty()) {
+    err << Name << ": " << why << "\n";
+    return 1;
+  }
+  if (rgb.width != o.width || rgb.height != o.height) {
+    err << Name << ": " << o.input << ": the picture is " << SizeText(rgb.width, rgb.height)
+        << " pixels; it must be " << SizeText(o.width, o.height)
+        << (IsGameSize(o) ? ", the size the game shows: scale or crop it first\n" : "\n");
+    return 1;
+  }
+  Encoded file = EncodeGt3(Quantize(rgb, o.dither));
+  if (file.change) {
+    err << Name << ": note: pixel (" << file.change->x << ", " << file.change->y
+        << ") drawn in colour " << file.change->to << " instead of " << file.change->from
+        << ", so that the picture data does not begin with a digit, which the game would read "
+           "as part of the header\n";
+  }
+  why = WriteWhole(o.output, file.bytes);
+  if (!why.empty()) {
+    err << Name << ": " << o.output << ": " << why << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Gt3ToPng(const Options& o, std::ostream& err) {
+  std::vector<std::uint8_t> bytes;
+  std::string why = ReadWhole(o.input, bytes);
+  if (!why.empty()) {
+    err << Name << ": " << o.input << ": " << why << "\n";
+    return 1;
+  }
+  Decoded picture = DecodeGt3(bytes, o.width, o.height);
+  if (!picture.error.empty()) {
+    err << Name << ": " << o.input << ": not a picture of " << SizeText(o.width, o.height) << ": "
+        << picture.error;
+    const std::optional<Gt3Header> header = ReadGt3Header(bytes);
+    if (header && CheckPictureSize(header->width, header->height).empty())
+      err << " (to view it, give --size " << header->width << "x" << header->height << ")";
+    err << "\n";
+    return 1;
+  }
+  if (picture.missing) {
+    err << Name << ": warning: " << o.input << ": the file ends " << picture.missing
+        << " bytes early; they are shown as the game reads them, as 0xFF\n";
+  }
+  why = SavePng(o.output, Expand(picture.image));
+  if (!why.empty()) {
+    err << Name << ": " << why << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+int RunPictureTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  for (std::string_view a : args) {
+    if (a == "-h" || a == "--help") {
+      out << UsageText;
+      return 0;
+    }
+  }
+  Options o;
+  std::string why = ParseArgs(args, o);
+  if (!why.empty()) {
+    err << Name << ": " << why << "\n\n" << UsageText;
+    return 1;
+  }
+  if (EndsWith(o.input, ".png")) return PngToGt3(o, err);
+  if (EndsWith(o.input, ".gt3")) return Gt3ToPng(o, err);
+  err << Name << ": cannot tell which way to convert " << o.input
+      << ": its name must end in .png or .gt3\n";
+  return 1;
+}
+
+} // namespace gt3

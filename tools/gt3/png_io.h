@@ -1,0 +1,14 @@
+// PNG files as the tool sees them: 8-bit RGB, read whole.
+#pragma once
+
+#include "tools/gt3/image.h"
+
+#include <string>
+
+namespace gt3 {
+
+// Empty on success, else why the file could not be read or written, naming it.
+std::string LoadPng(const std::string& path, RgbImage& image);
+std::string SavePng(const std::string& path, const RgbImage& image);
+
+} // namespace gt3
