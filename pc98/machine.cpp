@@ -1,90 +1,73 @@
-// The machine's state, clock and run control. First cut: single-threaded, simple devices.
+// The machine as a whole: its start state, its end, the screen snapshot the host reads, and the
+// free stand-in calls that reach the current machine.
 #include "pc98/machine.h"
 
-#include <chrono>
+#include "pc98/machine_impl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace pc98 {
 
 namespace {
+
 Machine* current_machine = nullptr;
-}
 
-struct Machine::Impl {
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  ClockKind clock;
-  std::int64_t virtual_ms = 0;
-  bool exited = false;
-  int status = 0;
-};
+} // namespace
 
-Machine::Machine(ClockKind clock) : impl_(new Impl) {
-  impl_->clock = clock;
-  for (auto& v : vectors) v = nullptr;
+Machine::Machine(ClockKind clock) : impl_(new Impl(*this, clock)) {
   vectors[0x09] = &SystemKeyboardHandler;
 }
 
 Machine::~Machine() {
+  {
+    std::lock_guard lock(mutex_);
+    if (impl_->started && !impl_->exited && !impl_->terminating) {
+      impl_->terminating = true;
+      impl_->terminate_status = 0;
+    }
+    impl_->guest_cv.notify_all();
+  }
+  if (impl_->thread.joinable()) {
+    if (impl_->thread.get_id() == std::this_thread::get_id()) {
+      impl_->thread.detach();
+    } else {
+      impl_->thread.join();
+    }
+  }
+  if (current_machine == this) current_machine = nullptr;
   delete impl_;
 }
 
-void Machine::SystemKeyboardHandler() {}
-
-void Machine::Touch() {}
-void Machine::WaitForInterrupt() {}
-void Machine::SleepMs(int ms) {
-  if (ms > 0) impl_->virtual_ms += ms;
-}
-std::int64_t Machine::NowMs() {
-  if (impl_->clock == ClockKind::Virtual) return impl_->virtual_ms;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               impl_->start)
-      .count();
-}
-std::uint8_t Machine::ReadByte(std::uint16_t, std::uint32_t) {
-  return 0xFF;
-}
-void Machine::WriteByte(std::uint16_t, std::uint32_t, std::uint8_t) {}
-std::uint8_t Machine::In(std::uint16_t) {
-  return 0xFF;
-}
-void Machine::Out(std::uint16_t, std::uint8_t) {}
-void Machine::Int18(Regs&) {}
-void Machine::PostKey(std::uint8_t, std::int64_t, std::uint8_t) {}
 void Machine::Snapshot(ScreenSnapshot& out) {
-  out = ScreenSnapshot{};
-}
-void Machine::Start(GuestEntry entry) {
-  try {
-    entry();
-  } catch (const ProgramExit& e) {
-    impl_->status = e.status;
+  std::lock_guard lock(mutex_);
+  out.time_ms = impl_->Now();
+  out.exited = impl_->exited;
+  out.status = impl_->status;
+  std::copy_n(text.chars, TextCells, out.chars);
+  std::copy_n(text.attrs, TextCells, out.attrs);
+  for (int p = 0; p < PlaneCount; ++p) {
+    std::memcpy(out.planes[p], graphics.planes[graphics.show_page & 1][p], PlaneVisible);
   }
-  impl_->exited = true;
-}
-Machine::StepEnd Machine::RunUntilIdle(std::int64_t, int) {
-  return impl_->exited ? StepEnd::Exited : StepEnd::Idle;
-}
-Machine::StepEnd Machine::RunFor(std::int64_t ms, int) {
-  impl_->virtual_ms += ms;
-  return impl_->exited ? StepEnd::Exited : StepEnd::TimeReached;
-}
-bool Machine::WaitExit(int) {
-  return impl_->exited;
-}
-void Machine::Terminate(int status) {
-  impl_->status = status;
-  impl_->exited = true;
-}
-bool Machine::Exited() {
-  return impl_->exited;
-}
-int Machine::ExitStatus() {
-  return impl_->status;
+  std::memcpy(out.palette, graphics.palette, sizeof(out.palette));
+  out.graphics_on = graphics.display_on;
+  out.grcg = graphics.grcg;
+  out.cursor = cursor;
+  out.console = console;
+  out.fkey_line = dos_console.fkey_line;
+  out.keyboard_hooked = KeyboardHooked();
 }
 
 Machine& CurrentMachine() {
+  if (current_machine == nullptr) {
+    std::fprintf(stderr, "pc98: a stand-in call was made with no machine set\n");
+    std::abort();
+  }
   return *current_machine;
 }
+
 void SetCurrentMachine(Machine* machine) {
   current_machine = machine;
 }
@@ -92,12 +75,20 @@ void SetCurrentMachine(Machine* machine) {
 void outp(std::uint16_t port, std::uint8_t value) {
   CurrentMachine().Out(port, value);
 }
+
 std::uint8_t inp(std::uint16_t port) {
   return CurrentMachine().In(port);
 }
+
 void int86(int number, Regs& regs) {
-  if (number == 0x18) CurrentMachine().Int18(regs);
+  Machine& m = CurrentMachine();
+  if (number == 0x18) {
+    m.Int18(regs);
+  } else {
+    m.Touch();
+  }
 }
+
 void WaitForInterrupt() {
   CurrentMachine().WaitForInterrupt();
 }

@@ -164,8 +164,10 @@ public:
   static void SystemKeyboardHandler();
   bool KeyboardHooked() const { return vectors[0x09] != &SystemKeyboardHandler; }
 
-  // ---- Guest side (called on the program's thread, through the stand-in calls).
+  // ---- Guest side (called on the program's thread, through the stand-in calls). Each takes
+  // the lock itself and may run an interrupt handler, so call none of them holding Mutex().
   void Touch();              // every stand-in call: deliver due events, honour termination
+  void Poll();               // Touch for a call that only looks (a key wait): not activity
   void WaitForInterrupt();   // the stand-in for HLT in every busy wait
   void SleepMs(int ms);      // time passes; events due meanwhile are delivered at their time
   std::int64_t NowMs();      // machine clock: real or virtual milliseconds since start
@@ -190,6 +192,7 @@ public:
     WallTimeout,   // the wall-clock limit passed; the program is held at its next stand-in call
     Exited,
   };
+  // virtual_limit_ms and ms are spans of virtual time from now.
   StepEnd RunUntilIdle(std::int64_t virtual_limit_ms, int wall_limit_ms);
   StepEnd RunFor(std::int64_t ms, int wall_limit_ms);
 

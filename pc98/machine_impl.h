@@ -1,0 +1,89 @@
+// The machine's private side: clock, event queue, interrupt delivery and run control. Only the
+// machine's own source files include this.
+#pragma once
+
+#include "pc98/machine.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace pc98 {
+
+struct Machine::Impl {
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::int64_t Forever = std::numeric_limits<std::int64_t>::max();
+
+  // What the host has granted a stepped guest (virtual clock, started).
+  enum class Grant : std::uint8_t { None, UntilIdle, Until };
+
+  Impl(Machine& owner, ClockKind kind) : machine(owner), clock(kind) {}
+
+  Machine& machine;
+  ClockKind clock;
+  Clock::time_point start = Clock::now();
+  std::int64_t virtual_ms = 0;
+
+  // Key events not yet delivered, ordered by (time_ms, order).
+  std::deque<KeyEvent> events;
+  std::uint64_t next_order = 0;
+
+  // The 8259's request latch for IRQ 1: a byte arrived while the line could not interrupt.
+  bool irq1_requested = false;
+  int handler_depth = 0; // > 0 while an interrupt handler runs on the guest thread
+  bool activity = false; // a stand-in call or an interrupt since the last WaitForInterrupt
+
+  // System keyboard handler: modifiers it tracks to choose characters.
+  bool shift_down = false;
+  bool ctrl_down = false;
+  bool caps_locked = false;
+
+  // Run control.
+  std::thread thread;
+  std::thread::id guest_id; // set by Start; before that any caller is the guest
+  bool started = false;
+  bool exited = false;
+  int status = 0;
+  bool terminating = false;
+  int terminate_status = 0;
+  bool guest_blocked = false; // the guest waits inside the machine (held, idle or asleep)
+  bool guest_idle = false;    // real clock: waiting for a key with nothing scheduled
+
+  Grant grant = Grant::None;
+  std::int64_t grant_limit_ms = 0; // Until: the target time; UntilIdle: the virtual limit
+  bool step_done = false;
+  StepEnd step_end = StepEnd::Idle;
+
+  std::condition_variable guest_cv; // wakes the guest: a grant, an event, termination
+  std::condition_variable host_cv;  // wakes the host: a step ended, the guest exited
+
+  // Guest side; each takes the machine's lock held and may release it while a handler runs.
+  // A stand-in call's entry; a poll (counts = false) does not count as activity.
+  void Touch(std::unique_lock<std::mutex>& lock, bool counts = true);
+  void DeliverDue(std::unique_lock<std::mutex>& lock);
+  void RaiseIrq1(std::unique_lock<std::mutex>& lock);
+  void AwaitGrant(std::unique_lock<std::mutex>& lock); // holds a stepped guest; throws on exit
+  void EndStep(StepEnd end);
+  void Wait(std::unique_lock<std::mutex>& lock);
+  void Sleep(std::unique_lock<std::mutex>& lock, std::int64_t ms);
+  void WaitReal(std::unique_lock<std::mutex>& lock, std::int64_t until_ms);
+
+  void SystemKey(std::uint8_t code); // the system handler's treatment of one received code
+  void GuestMain(GuestEntry entry);
+  bool AwaitExit(std::unique_lock<std::mutex>& lock, int timeout_ms);
+
+  std::int64_t Now() const;
+  Clock::time_point WallAt(std::int64_t ms) const { return start + std::chrono::milliseconds(ms); }
+
+  // True on the thread whose stand-in calls deliver events and may be held.
+  bool OnGuestThread() const { return !started || std::this_thread::get_id() == guest_id; }
+  bool Stepped() const { return started && clock == ClockKind::Virtual; }
+  bool Granted() const { return !Stepped() || grant != Grant::None; }
+  std::int64_t Limit() const { return Stepped() ? grant_limit_ms : Forever; }
+};
+
+} // namespace pc98

@@ -1,0 +1,108 @@
+// The I/O ports the machine has: master 8259 (00h), keyboard 8251 (41h/43h), mode flip-flop
+// (6Ah), GRCG (7Ch/7Eh), graphics pages (A4h/A6h) and analog palette (A8h-AEh). Any other port
+// reads FFh and ignores writes; both are counted so a test can see a program reach for one.
+#include "pc98/machine.h"
+#include "pc98/machine_impl.h"
+
+namespace pc98 {
+
+namespace {
+
+constexpr std::uint16_t PortPic = 0x00;
+constexpr std::uint16_t PortKeyData = 0x41;
+constexpr std::uint16_t PortKeyCommand = 0x43;
+constexpr std::uint16_t PortModeFlipFlop2 = 0x6A;
+constexpr std::uint16_t PortGrcgMode = 0x7C;
+constexpr std::uint16_t PortGrcgTile = 0x7E;
+constexpr std::uint16_t PortShowPage = 0xA4;
+constexpr std::uint16_t PortAccessPage = 0xA6;
+constexpr std::uint16_t PortPaletteIndex = 0xA8;
+constexpr std::uint16_t PortPaletteGreen = 0xAA;
+constexpr std::uint16_t PortPaletteRed = 0xAC;
+constexpr std::uint16_t PortPaletteBlue = 0xAE;
+
+constexpr std::uint8_t PicNonSpecificEoi = 0x20;
+constexpr std::uint8_t PicSpecificEoiIrq1 = 0x61;
+constexpr std::uint8_t UsartCommandErrorReset = 0x10; // the ER bit of a command byte
+constexpr std::uint8_t GrcgOn = 0x80;
+constexpr std::uint8_t GrcgRmwBit = 0x40;
+
+} // namespace
+
+std::uint8_t Machine::In(std::uint16_t port) {
+  std::unique_lock lock(mutex_);
+  impl_->Touch(lock);
+  switch (port) {
+  case PortKeyData:
+    usart.status &= static_cast<std::uint8_t>(~UsartRxReady);
+    return usart.data;
+  case PortKeyCommand:
+    return usart.status;
+  default:
+    ++unknown_port_reads;
+    return 0xFF;
+  }
+}
+
+void Machine::Out(std::uint16_t port, std::uint8_t value) {
+  std::unique_lock lock(mutex_);
+  impl_->Touch(lock);
+  GraphicsLayer& g = graphics;
+  switch (port) {
+  case PortPic:
+    // Only IRQ 1 is ever in service here, so a non-specific EOI ends it as a specific one does;
+    // the other command words of the 8259 change nothing the machine models.
+    if (value == PicNonSpecificEoi || value == PicSpecificEoiIrq1) {
+      pic.irq1_in_service = false;
+      ++pic.eoi_count;
+      // Sent by the main program rather than a handler, it lets a latched request in at once.
+      if (impl_->OnGuestThread()) impl_->DeliverDue(lock);
+    }
+    return;
+  case PortKeyCommand:
+    if (value & UsartCommandErrorReset) {
+      usart.status &= static_cast<std::uint8_t>(~UsartErrors);
+      ++usart.resets;
+    }
+    return;
+  case PortModeFlipFlop2:
+    // 00h/01h pick the 8-colour digital or 16-colour analog mode; the other flip-flops of this
+    // port (EGC, 256 colours, clocks) are accepted and change nothing shown here.
+    if (value <= 0x01 && g.analog16 != (value == 0x01)) {
+      g.analog16 = value == 0x01;
+      ++screen_version;
+    }
+    return;
+  case PortGrcgMode:
+    g.grcg =
+        (value & GrcgOn) ? ((value & GrcgRmwBit) ? GrcgMode::Rmw : GrcgMode::Tdw) : GrcgMode::Off;
+    g.grcg_disable = value & 0x0F;
+    g.tile_next = 0;
+    return;
+  case PortGrcgTile:
+    g.tiles[g.tile_next] = value;
+    g.tile_next = (g.tile_next + 1) % PlaneCount;
+    return;
+  case PortShowPage:
+    g.show_page = value & 1;
+    ++screen_version;
+    return;
+  case PortAccessPage:
+    g.access_page = value & 1;
+    return;
+  case PortPaletteIndex:
+    g.palette_index = value & 0x0F;
+    return;
+  case PortPaletteGreen:
+  case PortPaletteRed:
+  case PortPaletteBlue:
+    g.palette[g.palette_index][(port - PortPaletteGreen) / 2] = value & 0x0F;
+    ++screen_version;
+    return;
+  default:
+    ++unknown_port_writes;
+    return;
+  }
+}
+
+} // namespace pc98
