@@ -1,0 +1,357 @@
+// Streams over the host's files with the MS-DOS run time's modes. A fixed pool, as DOS has:
+// FILES=20 less the five handles every program starts with.
+//
+// A file opened for writing is written to a temporary file beside it, which replaces the file
+// only when the stream is closed and every byte reached the disk, so a full disk or an I/O
+// error never leaves a half-written file where a good one was. Devices are written directly.
+#include "dos/stdio.h"
+
+#include "dos/file_names.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dos {
+
+inline constexpr int StreamCount = 15;
+inline constexpr int BufferSize = 4096;
+
+struct FILE {
+  int fd = -1;
+  bool writing = false;
+  bool text = false;
+  bool at_end = false; // a text-mode stream met its 0x1A, or the file ended
+  bool error = false;
+  int pushed = Eof; // one byte given back by the formatted read
+  unsigned char buffer[BufferSize];
+  int head = 0, length = 0; // read: next byte and bytes held; write: bytes held
+  std::string final_path;   // write through a temporary file: the file it replaces
+  std::string temp_path;
+};
+
+namespace {
+
+class StreamPool {
+public:
+  FILE* Take() {
+    for (FILE& f : streams_)
+      if (f.fd < 0) return &f;
+    return nullptr;
+  }
+  bool Owns(const FILE* f) const {
+    for (const FILE& s : streams_)
+      if (&s == f) return s.fd >= 0;
+    return false;
+  }
+  template <typename Fn> int ForEachOpen(Fn fn) {
+    int count = 0;
+    for (FILE& f : streams_)
+      if (f.fd >= 0) {
+        fn(&f);
+        ++count;
+      }
+    return count;
+  }
+  OpenFailure last_failure;
+
+private:
+  FILE streams_[StreamCount];
+};
+
+StreamPool& Pool() {
+  static StreamPool pool;
+  return pool;
+}
+
+void Copy(char* to, size_t size, const char* from) {
+  std::snprintf(to, size, "%s", from ? from : "");
+}
+
+FILE* Fail(const char* name, const char* reason) {
+  OpenFailure& failure = Pool().last_failure;
+  failure.failed = true;
+  Copy(failure.name, sizeof failure.name, name);
+  Copy(failure.reason, sizeof failure.reason, reason);
+  return nullptr;
+}
+
+void Reset(FILE* f) {
+  f->fd = -1;
+  f->writing = f->text = f->at_end = f->error = false;
+  f->pushed = Eof;
+  f->head = f->length = 0;
+  f->final_path.clear();
+  f->temp_path.clear();
+}
+
+bool WriteAll(int fd, const unsigned char* bytes, int count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, bytes, static_cast<size_t>(count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    count -= static_cast<int>(n);
+  }
+  return true;
+}
+
+bool Flush(FILE* f) {
+  if (f->length > 0 && !f->error && !WriteAll(f->fd, f->buffer, f->length)) f->error = true;
+  f->length = 0;
+  return !f->error;
+}
+
+// The next byte of the file itself, before any text-mode filtering.
+int RawByte(FILE* f) {
+  if (f->head == f->length) {
+    if (f->at_end || f->error) return Eof;
+    ssize_t n;
+    do n = ::read(f->fd, f->buffer, BufferSize);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      if (n < 0) f->error = true;
+      f->at_end = n == 0;
+      return Eof;
+    }
+    f->head = 0;
+    f->length = static_cast<int>(n);
+  }
+  return f->buffer[f->head++];
+}
+
+// A temporary name beside the target, unique among processes and streams.
+int CreateBeside(const std::string& target, std::string& temp) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp =
+        dir + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool OpenForWriting(FILE* f, const char* name) {
+  HostName place = PlaceDosName(name);
+  if (!place.ok) return Fail(name, place.reason.c_str()), false;
+  struct stat st;
+  bool exists = stat(place.path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return Fail(name, std::strerror(EISDIR)), false;
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or pipe cannot be replaced; write to it as it is.
+    f->fd = ::open(place.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (f->fd < 0) return Fail(name, std::strerror(errno)), false;
+    return true;
+  }
+  // Replace the file a symbolic link points at, not the link.
+  std::string target = place.path;
+  if (exists) {
+    if (char* real = realpath(place.path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  f->fd = CreateBeside(target, f->temp_path);
+  if (f->fd < 0) return Fail(name, std::strerror(errno)), false;
+  if (exists) fchmod(f->fd, st.st_mode & 07777);
+  f->final_path = target;
+  return true;
+}
+
+} // namespace
+
+FILE* fopen(const char* name, const char* mode) {
+  Pool().last_failure = OpenFailure{};
+  bool writing, text;
+  if (!mode) return Fail(name, "no open mode");
+  if (!std::strcmp(mode, "r") || !std::strcmp(mode, "rt")) {
+    writing = false, text = true;
+  } else if (!std::strcmp(mode, "rb")) {
+    writing = false, text = false;
+  } else if (!std::strcmp(mode, "w") || !std::strcmp(mode, "wt")) {
+    writing = true, text = true;
+  } else if (!std::strcmp(mode, "wb")) {
+    writing = true, text = false;
+  } else {
+    return Fail(name, "unsupported open mode");
+  }
+  FILE* f = Pool().Take();
+  if (!f) return Fail(name, std::strerror(EMFILE));
+  Reset(f);
+  f->writing = writing;
+  f->text = text;
+  if (writing) {
+    if (!OpenForWriting(f, name)) {
+      Reset(f);
+      return nullptr;
+    }
+    return f;
+  }
+  HostName found = FindDosName(name);
+  if (!found.ok) return Fail(name, found.reason.c_str());
+  int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(name, std::strerror(errno));
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return Fail(name, std::strerror(EISDIR)); // DOS opens no directory as a file
+  }
+  f->fd = fd;
+  return f;
+}
+
+int fclose(FILE* f) {
+  if (!Pool().Owns(f)) return Eof;
+  bool ok = true;
+  if (f->writing) {
+    ok = Flush(f);
+    if (ok && !f->temp_path.empty() && ::fsync(f->fd) != 0) ok = false;
+  }
+  if (::close(f->fd) != 0) ok = false;
+  if (!f->temp_path.empty()) {
+    if (ok && ::rename(f->temp_path.c_str(), f->final_path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(f->temp_path.c_str());
+  }
+  Reset(f);
+  return ok ? 0 : Eof;
+}
+
+int fcloseall() {
+  int failed = 0;
+  int count = Pool().ForEachOpen([&](FILE* f) { failed |= fclose(f) != 0; });
+  return failed ? Eof : count;
+}
+
+int fgetc(FILE* f) {
+  if (!Pool().Owns(f) || f->writing) return Eof;
+  if (f->pushed != Eof) {
+    int c = f->pushed;
+    f->pushed = Eof;
+    return c;
+  }
+  for (;;) {
+    int c = RawByte(f);
+    if (!f->text) return c;
+    if (c == 0x0D) continue;
+    if (c == 0x1A) {
+      // The DOS end-of-file mark: it and everything after it stay unread.
+      f->at_end = true;
+      f->head = f->length = 0;
+      return Eof;
+    }
+    return c;
+  }
+}
+
+int fputc(int c, FILE* f) {
+  if (!Pool().Owns(f) || !f->writing || f->error) return Eof;
+  auto b = static_cast<unsigned char>(c);
+  if (f->text && b == '\n') {
+    if (f->length == BufferSize && !Flush(f)) return Eof;
+    f->buffer[f->length++] = '\r';
+  }
+  if (f->length == BufferSize && !Flush(f)) return Eof;
+  f->buffer[f->length++] = b;
+  return b;
+}
+
+char* fgets(char* buf, int n, FILE* f) {
+  if (!buf || n <= 0) return nullptr;
+  int count = 0;
+  while (count < n - 1) {
+    int c = fgetc(f);
+    if (c == Eof) break;
+    buf[count++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (count == 0 && n > 1) return nullptr; // nothing read: the buffer is left as it was
+  buf[count] = '\0';
+  return buf;
+}
+
+int fscanf(FILE* f, const char* format, ...) {
+  if (!Pool().Owns(f) || f->writing || !format) return Eof;
+  va_list args;
+  va_start(args, format);
+  int assigned = 0;
+  bool input_failure = false;
+  auto is_space = [](int c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  auto skip_space = [&] {
+    int c;
+    do c = fgetc(f);
+    while (is_space(c));
+    if (c == Eof) input_failure = true;
+    f->pushed = c;
+  };
+  for (const char* p = format; *p && !input_failure; ++p) {
+    auto fc = static_cast<unsigned char>(*p);
+    if (is_space(fc)) {
+      skip_space();
+      input_failure = false; // white space may meet the end without failing
+      continue;
+    }
+    if (fc == '%' && p[1] == 'd') {
+      ++p;
+      skip_space();
+      if (input_failure) break;
+      int c = fgetc(f);
+      bool negative = false;
+      if (c == '-' || c == '+') {
+        negative = c == '-';
+        c = fgetc(f);
+      }
+      if (c < '0' || c > '9') {
+        // No digits: a sign before the byte is lost, as one byte of push-back allows.
+        if (c == Eof) input_failure = true;
+        f->pushed = c;
+        break;
+      }
+      long long value = 0;
+      while (c >= '0' && c <= '9') {
+        if (value <= INT_MAX) value = value * 10 + (c - '0');
+        c = fgetc(f);
+      }
+      f->pushed = c;
+      if (negative) value = -value;
+      if (value > INT_MAX) value = INT_MAX;
+      if (value < INT_MIN) value = INT_MIN;
+      *va_arg(args, int*) = static_cast<int>(value);
+      ++assigned;
+      continue;
+    }
+    if (fc == '%' && p[1] == '%')
+      ++p;
+    else if (fc == '%')
+      break; // a conversion this run time does not offer
+    int c = fgetc(f);
+    if (c != fc) {
+      if (c == Eof) input_failure = true;
+      f->pushed = c;
+      break;
+    }
+  }
+  va_end(args);
+  return input_failure && assigned == 0 ? Eof : assigned;
+}
+
+int ferror(FILE* f) {
+  return Pool().Owns(f) && f->error ? 1 : 0;
+}
+
+const OpenFailure& LastOpenFailure() {
+  return Pool().last_failure;
+}
+
+} // namespace dos
