@@ -1,0 +1,80 @@
+#include "machine_fixture.h"
+#include "quiz/keyboard.h"
+
+namespace {
+
+class KeyboardTest : public MachineTest {};
+
+TEST_F(KeyboardTest, EveryCodeLandsInKeyAsSent) {
+  HookKeyboard();
+  struct Case {
+    const char* what;
+    std::uint8_t code;
+  };
+  const Case cases[] = {
+      {"SHIFT down", 0x70},
+      {"SHIFT up", 0xF0},
+      {"keypad 2 down", 0x4B},
+      {"ESC down", 0x00},
+      {"main-keyboard 1 (no key)", 0x01},
+      {"RETURN up", 0x9C},
+  };
+  for (const Case& c : cases) {
+    Key = 0x55;
+    m.PostKey(c.code);
+    Deliver();
+    EXPECT_EQ(Key, c.code) << c.what;
+  }
+  EXPECT_EQ(m.key_buffer.count, 0) << "nothing reaches the system while hooked";
+}
+
+TEST_F(KeyboardTest, ErrorByteIsDroppedAndTheNextCodeArrives) {
+  HookKeyboard();
+  Key = 0x4A;
+  int eoi = m.pic.eoi_count;
+  for (std::uint8_t flag :
+       {pc98::UsartParityError, pc98::UsartOverrunError, pc98::UsartFramingError}) {
+    int resets = m.usart.resets;
+    m.PostKey(0x4C, -1, flag);
+    Deliver();
+    EXPECT_EQ(Key, 0x4A) << "flag " << int(flag);
+    EXPECT_GT(m.usart.resets, resets) << "the error is reset all the same";
+  }
+  m.PostKey(0x4B);
+  Deliver();
+  EXPECT_EQ(Key, 0x4B);
+  EXPECT_EQ(m.pic.eoi_count, eoi + 4) << "every interrupt is acknowledged";
+}
+
+TEST_F(KeyboardTest, UnhookGivesTheKeyboardBackWithoutTheGamesKeys) {
+  pc98::InterruptHandler system = m.vectors[0x09];
+  HookKeyboard();
+  EXPECT_TRUE(Hooked);
+  EXPECT_EQ(m.vectors[0x09], &KeyHandler);
+  m.PostKey(0x1E); // A, while the game runs
+  Deliver();
+  UnhookKeyboard();
+  EXPECT_FALSE(Hooked);
+  EXPECT_EQ(m.vectors[0x09], system);
+  EXPECT_FALSE(m.KeyboardHooked());
+  EXPECT_EQ(m.key_buffer.count, 0);
+
+  Key = 0;
+  m.PostKey(0x1F); // S, after the game
+  Deliver();
+  EXPECT_EQ(Key, 0) << "the game's handler is gone";
+  ASSERT_EQ(m.key_buffer.count, 1);
+  EXPECT_EQ(m.key_buffer.words[m.key_buffer.head] >> 8, 0x1F);
+}
+
+TEST_F(KeyboardTest, UnhookWithoutHookTouchesNothing) {
+  m.PostKey(0x1E); // a key waiting in the system's buffer
+  Deliver();
+  ASSERT_EQ(m.key_buffer.count, 1);
+  pc98::InterruptHandler system = m.vectors[0x09];
+  UnhookKeyboard();
+  EXPECT_EQ(m.vectors[0x09], system);
+  EXPECT_EQ(m.key_buffer.count, 1) << "no keyboard re-initialisation either";
+}
+
+} // namespace

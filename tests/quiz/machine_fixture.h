@@ -1,0 +1,81 @@
+// A machine of the test's own with the test thread as its program, the DOS console on it, and
+// the game's globals back at their load values.
+#pragma once
+
+#include "dos/console.h"
+#include "dos/dos_console.h"
+#include "host/charset.h"
+#include "pc98/machine.h"
+#include "pc98/text_cells.h"
+#include "quiz/graphics.h"
+#include "quiz/keyboard.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+class MachineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pc98::SetCurrentMachine(&m);
+    dos::StartDosConsole(m);
+    dos::SetConsole(&console);
+    Key = 0;
+    Hooked = false;
+    DrawPage = 0;
+    ShowPage = 0;
+    SetPlanes();
+  }
+
+  void TearDown() override {
+    dos::SetConsole(nullptr);
+    pc98::SetCurrentMachine(nullptr);
+  }
+
+  // Lets the machine deliver what has been posted.
+  void Deliver() { pc98::WaitForInterrupt(); }
+
+  // One screen row (1-based) as UTF-8, trailing blanks dropped.
+  std::string Row(int row) {
+    char sjis[pc98::TextColumns * 2 + 1];
+    pc98::CellsToSjis(&m.text.chars[(row - 1) * pc98::TextColumns], pc98::TextColumns, sjis,
+                      sizeof sjis);
+    std::string s = host::ShiftJisToUtf8(sjis);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  std::uint8_t Attr(int column, int row) {
+    return m.text.attrs[(row - 1) * pc98::TextColumns + (column - 1)];
+  }
+
+  std::uint8_t& PlaneByte(int plane, int offset) { return m.graphics.planes[0][plane][offset]; }
+
+  pc98::Machine m{pc98::ClockKind::Virtual};
+  dos::MachineConsole console{m};
+};
+
+// A fresh directory of the test's own, made current while the test runs (the game opens its
+// files by relative name).
+class ScratchDir {
+public:
+  ScratchDir() {
+    char cwd[PATH_MAX];
+    old_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    std::string tmpl = ::testing::TempDir() + "quiz-XXXXXX";
+    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+  }
+  ~ScratchDir() {
+    if (chdir(old_.c_str()) != 0) return;
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string old_, path_;
+};
