@@ -35,7 +35,7 @@ void MachineConsole::Clear() {
 
 int MachineConsole::GetKey() {
   for (;;) {
-    machine_.Touch();
+    machine_.Poll(); // looking at the buffer is no activity: the wait below may sleep
     {
       std::lock_guard lock(machine_.Mutex());
       pc98::KeyBuffer& keys = machine_.key_buffer;

@@ -188,14 +188,14 @@ void gotoxy(int x, int y) {
 
 int WhereX() {
   Machine& m = CurrentMachine();
-  m.Touch();
+  m.Poll();
   std::lock_guard lock(m.Mutex());
   return m.cursor.x - (m.console.left - 1) + 1;
 }
 
 int WhereY() {
   Machine& m = CurrentMachine();
-  m.Touch();
+  m.Poll();
   std::lock_guard lock(m.Mutex());
   return m.cursor.y - (m.console.top - 1) + 1;
 }

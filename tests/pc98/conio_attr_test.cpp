@@ -43,12 +43,22 @@ TEST_F(ConsoleTest, CursorShapes) {
   EXPECT_EQ(m.cursor.shape, 1);
 }
 
-TEST_F(ConsoleTest, DelayRunsOnTheMachineClock) {
-  auto start = m.NowMs();
+std::int64_t DelayStart = 0, DelayEnd = 0;
+
+void DelayGuest() {
+  DelayStart = pc98::CurrentMachine().NowMs();
   Delay(500);
-  EXPECT_EQ(m.NowMs() - start, 500);
   Delay(-3);
-  EXPECT_EQ(m.NowMs() - start, 500);
+  DelayEnd = pc98::CurrentMachine().NowMs();
+}
+
+TEST(ConsoleDelay, RunsOnTheMachineClock) {
+  pc98::Machine m; // virtual time: the delay takes none of the wall clock
+  pc98::SetCurrentMachine(&m);
+  m.Start(&DelayGuest);
+  EXPECT_EQ(m.RunUntilIdle(60000, 10000), pc98::Machine::StepEnd::Exited);
+  EXPECT_EQ(DelayEnd - DelayStart, 500);
+  pc98::SetCurrentMachine(nullptr);
 }
 
 } // namespace
