@@ -67,7 +67,9 @@ TEST_F(PictureTest, HeaderDecidesWhereTheDataStartsButNotItsSize) {
   for (const Case& c : cases) {
     Write("pic.gt3", c.header, data);
     LoadPicture("pic.gt3");
-    if (c.shift) EXPECT_EQ(PictureBuffer[0], '\n') << c.what;
+    if (c.shift) {
+      EXPECT_EQ(PictureBuffer[0], '\n') << c.what;
+    }
     int wrong = 0;
     for (int i = c.shift; i < PictureSize; ++i) wrong += PictureBuffer[i] != data[i - c.shift];
     EXPECT_EQ(wrong, 0) << c.what;
