@@ -1,11 +1,122 @@
 #include "setforge/setforge.h"
 
+#include "common/question_file.h"
 #include "dos/console.h"
+#include "dos/stdio.h"
 
-int SetforgeMain(int, char**) {
-  Usage();
+#include <cstring>
+
+char Buf[BufRows][BufRowSize];
+
+namespace {
+
+[[noreturn]] void Fail(const char* message) {
+  dos::printf("%s", message);
+  dos::exit(1);
+}
+
+} // namespace
+
+int SetforgeMain(int argc, char** argv) {
+  dos::FILE* in;
+  dos::FILE* out;
+  char fsrc[64], fdst[64];
+  const char* srcext = ".txt";
+  const char* dstext = ".q";
+  int counter = 0;
+
+  // The rows start empty, as at program start, also when the converter runs again in one
+  // process.
+  std::memset(Buf, 0, sizeof Buf);
+  if (argc < 2) Usage();
+  dos::clrscr();
+  if (std::strlen(argv[1]) > MaxBaseName) Fail("file name too long");
+
+  std::strcpy(fsrc, argv[1]);
+  std::strcat(fsrc, srcext);
+  if ((in = dos::fopen(fsrc, "rt")) == nullptr) Fail("file open error");
+  counter = ReadRows(in);
+  dos::fclose(in);
+
+  std::strcpy(fdst, argv[1]);
+  std::strcat(fdst, dstext);
+  if ((out = dos::fopen(fdst, "wb")) == nullptr) Fail("file open error");
+  int records = CountRecords(counter);
+  bool written = WriteRecords(out, counter);
+  // A failed write must not pass for a finished set; the old file, if any, is still there.
+  if (dos::fclose(out) != 0 || !written) Fail("file write error");
+
+  if ((in = dos::fopen(fdst, "rb")) == nullptr) Fail("file open error");
+  // Records beyond Buf's rows (only a source with zero bytes makes them) are listed a rowful
+  // at a time.
+  int listed = 0;
+  for (; records - listed > BufRows; listed += BufRows) {
+    ReadBack(in, BufRows);
+    ListRecords(BufRows);
+  }
+  ReadBack(in, records - listed);
+  dos::fclose(in);
+  ListRecords(records - listed);
+
+  dos::printf("Complete ! Strike any key...\n");
+  dos::getch();
+  return 0;
 }
 
 void Usage() {
+  dos::clrscr();
+  dos::printf("Text to Question converter 1.00 (C) The Palisander developers\n");
+  dos::printf("\nUsage : >setforge FILE-NAME[return]\n");
+  dos::getch();
   dos::exit(1);
+}
+
+int ReadRows(dos::FILE* in) {
+  int i = 0;
+  while (i < BufRows && dos::fgets(Buf[i], BufRowSize, in) != nullptr) ++i;
+  return i;
+}
+
+bool WriteRecords(dos::FILE* out, int counter) {
+  for (int i = 0; i < counter; ++i) {
+    for (int j = 0; j < BufRowSize; ++j) {
+      if (Buf[i][j] == '\n') {
+        if (dos::fputc(Terminator, out) == dos::Eof) return false;
+        break;
+      }
+      // A row without line feed goes out whole; its zero bytes become terminators.
+      if (dos::fputc(ScrambleByte(static_cast<std::uint8_t>(Buf[i][j])), out) == dos::Eof)
+        return false;
+    }
+  }
+  return true;
+}
+
+int CountRecords(int counter) {
+  // One record per terminator written, except those that only pad a last line without line
+  // end out to the row's 128 bytes: the read-back leaves them, as the game does. A zero byte
+  // inside a line ends a record there, so such a line counts as more than one.
+  int records = 0;
+  for (int i = 0; i < counter; ++i) {
+    const char* row = Buf[i];
+    const void* lf = std::memchr(row, '\n', BufRowSize);
+    int end = lf ? static_cast<int>(static_cast<const char*>(lf) - row) : BufRowSize;
+    if (!lf && i == counter - 1) {
+      while (end > 0 && row[end - 1] == 0) --end;
+      ++records; // the last record, ended by the first padding zero
+    } else if (lf) {
+      ++records; // ended by the line feed's terminator
+    }
+    for (int j = 0; j < end; ++j) records += row[j] == 0;
+  }
+  return records;
+}
+
+void ReadBack(dos::FILE* in, int count) {
+  for (int i = 0; i < count; ++i) ReadField(in, Buf[i], BufRowSize);
+}
+
+void ListRecords(int count) {
+  // Bounded by the row: a record the file was changed to hold past 127 bytes stays in it.
+  for (int i = 0; i < count; ++i) dos::printf("%.*s\n", BufRowSize, Buf[i]);
 }

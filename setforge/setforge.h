@@ -1,6 +1,25 @@
 // The text-to-question converter: every line of FILE-NAME.txt becomes one scrambled record of
-// FILE-NAME.q, which is then read back and listed.
+// FILE-NAME.q, which is then read back and listed for checking.
 #pragma once
 
+namespace dos {
+struct FILE;
+}
+
+inline constexpr int BufRows = 256;    // source rows converted; later lines are ignored
+inline constexpr int BufRowSize = 128; // a line read takes at most 127 bytes and its zero
+inline constexpr int MaxBaseName = 59; // the argument, so that ".txt" and the end fit 64 bytes
+
+extern char Buf[BufRows][BufRowSize];
+
+// The program: argument check, conversion, listing, key wait. Returns 0 after a completed
+// conversion; every failure ends through dos::exit(1).
 int SetforgeMain(int argc, char** argv);
 [[noreturn]] void Usage();
+
+// The conversion's steps, in the order the program runs them.
+int ReadRows(dos::FILE* in);                    // source lines into Buf; the rows filled
+bool WriteRecords(dos::FILE* out, int counter); // false when a write failed
+int CountRecords(int counter);                  // records the written file holds
+void ReadBack(dos::FILE* in, int count);        // that many records into Buf's first rows
+void ListRecords(int count);

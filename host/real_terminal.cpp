@@ -1,0 +1,107 @@
+#include "host/real_terminal.h"
+
+#include "host/charset.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+bool Utf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (!std::strcmp(codeset, "UTF-8") || !std::strcmp(codeset, "utf8"));
+}
+
+constexpr std::uint8_t Escape = 0x1B;
+constexpr int SequenceGap_ms = 30; // the rest of a key's escape sequence arrives within this
+
+} // namespace
+
+RealTerminal::RealTerminal()
+    : RealTerminal(STDOUT_FILENO, STDIN_FILENO, isatty(STDOUT_FILENO) && Utf8Locale()) {}
+
+RealTerminal::RealTerminal(int out_fd, int in_fd, bool decode)
+    : out_fd_(out_fd), in_fd_(in_fd), decode_(decode) {}
+
+RealTerminal::~RealTerminal() {
+  if (held_lead_ >= 0) Send("\xEF\xBF\xBD", 3); // a lead byte that never got its trail
+}
+
+void RealTerminal::Send(const char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(out_fd_, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+void RealTerminal::Write(const char* bytes, int count) {
+  if (count <= 0) return;
+  if (!decode_) {
+    Send(bytes, static_cast<size_t>(count));
+    return;
+  }
+  std::string sjis;
+  if (held_lead_ >= 0) sjis += static_cast<char>(held_lead_);
+  held_lead_ = -1;
+  sjis.append(bytes, static_cast<size_t>(count));
+  // Find where the last character starts; a lead byte there waits for its trail byte.
+  size_t i = 0;
+  while (i < sjis.size()) {
+    auto b = static_cast<std::uint8_t>(sjis[i]);
+    if (IsShiftJisLead(b) && i + 1 == sjis.size()) {
+      held_lead_ = b;
+      sjis.pop_back();
+      break;
+    }
+    i += IsShiftJisLead(b) && IsShiftJisTrail(static_cast<std::uint8_t>(sjis[i + 1])) ? 2 : 1;
+  }
+  std::string utf8 = ShiftJisToUtf8(sjis);
+  Send(utf8.data(), utf8.size());
+}
+
+void RealTerminal::Clear() {
+  if (!isatty(out_fd_)) return;
+  static constexpr char home_and_clear[] = "\x1b[H\x1b[2J";
+  Send(home_and_clear, sizeof home_and_clear - 1);
+}
+
+int RealTerminal::GetKey() {
+  if (!isatty(in_fd_)) return -1;
+  termios saved;
+  if (tcgetattr(in_fd_, &saved) != 0) return -1;
+  termios raw = saved;
+  // No echo, no line editing, and Ctrl+C arrives as a key: the terminal is never left raw.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(in_fd_, TCSANOW, &raw);
+  unsigned char key = 0;
+  ssize_t n;
+  do n = ::read(in_fd_, &key, 1);
+  while (n < 0 && errno == EINTR);
+  if (n == 1 && key == Escape) {
+    // A cursor or function key sends a sequence: take it whole so none of it reaches the
+    // shell after the program ends.
+    pollfd p = {in_fd_, POLLIN, 0};
+    unsigned char rest[16];
+    while (poll(&p, 1, SequenceGap_ms) == 1 && ::read(in_fd_, rest, sizeof rest) > 0) {
+    }
+  }
+  tcsetattr(in_fd_, TCSANOW, &saved);
+  return n == 1 ? key : -1;
+}
+
+} // namespace host
