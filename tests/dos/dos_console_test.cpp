@@ -1,36 +1,19 @@
 #include "dos/dos_console.h"
-#include "pc98/conio.h"
-#include "pc98/machine.h"
-#include "pc98/text_cells.h"
+#include "pc98/console_fixture.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-class DosConsoleTest : public ::testing::Test {
+// The console library's fixture with the DOS console as MS-DOS leaves it for a program.
+class DosConsoleTest : public ConsoleTest {
 protected:
-  DosConsoleTest() {
-    pc98::SetCurrentMachine(&m);
-    dos::StartDosConsole(m);
-  }
-  ~DosConsoleTest() override { pc98::SetCurrentMachine(nullptr); }
+  DosConsoleTest() { dos::StartDosConsole(m); }
 
   void Out(const std::string& bytes) { con.Write(bytes.data(), int(bytes.size())); }
-
-  // 1-based screen positions.
-  std::uint16_t Char(int x, int y) const { return m.text.chars[(y - 1) * 80 + (x - 1)]; }
-  std::uint8_t Attr(int x, int y) const { return m.text.attrs[(y - 1) * 80 + (x - 1)]; }
-  std::string Row(int y) const {
-    char out[200];
-    int n = pc98::CellsToSjis(&m.text.chars[(y - 1) * 80], 80, out, sizeof out);
-    std::string s(out, n);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-  }
-  int X() const { return m.cursor.x + 1; }
-  int Y() const { return m.cursor.y + 1; }
+  int X() const { return CursorX(); }
+  int Y() const { return CursorY(); }
 
   void ExpectFunctionKeyRow() const {
     const struct {
@@ -50,7 +33,6 @@ protected:
     EXPECT_EQ(plain + in_box, 80);
   }
 
-  pc98::Machine m;
   dos::MachineConsole con{m};
 };
 
