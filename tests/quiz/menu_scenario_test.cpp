@@ -118,6 +118,30 @@ TEST(MenuScenario, EscOnTheMenuQuits) {
   EXPECT_EQ(run.Errors(), "") << "a normal quit says nothing";
 }
 
+TEST(MenuScenario, EndToEndThreeSetsOnePlayedThroughThenQuit) {
+  GameRun run;
+  SetText second = Named("Set B", "Second");
+  for (int k = 0; k < 50; ++k) second.questions[k].answer = std::to_string(1 + k % 3);
+  run.Forge("a", Named("Set A", "First"));
+  run.Forge("b", second);
+  run.Forge("c", Named("Set C", "Third"));
+  run.Catalog({"a.q", "b.q", "c.q"});
+  run.Pictures();
+  std::string keys;
+  for (int k = 0; k < 50; ++k) keys += k < 45 ? char('1' + k % 3) : '1'; // 45 + 2 right
+  std::string script = "run\ntext menu.txt\ntap KP2\nrun\ntext q1.txt\n" + Answers(keys);
+  script += "text result.txt\ntap RETURN\nrun\ntext again.txt\ntap ESC\nrun\nstate end.json\n";
+  EXPECT_EQ(run.Play(script), 1) << run.Errors();
+  auto menu = run.Text("menu.txt");
+  EXPECT_EQ(menu, TitleScreen({{"Set A", "First"}, {"Set B", "Second"}, {"Set C", "Third"}}));
+  EXPECT_NE(run.Text("q1.txt")[0].find("Set B"), std::string::npos);
+  auto result = run.Text("result.txt");
+  EXPECT_EQ(result[3], Framed("50問中 : 正解 47問 : 正答率 94％"));
+  EXPECT_EQ(result[5], Framed("もう少しだったわね。"));
+  EXPECT_EQ(run.Text("again.txt"), menu);
+  ExpectQuitState(run.State("end.json"));
+}
+
 TEST(CatalogScenario, LineEndsAndRepeatsAndEndOfFileByte) {
   struct Case {
     const char* what;
