@@ -1,0 +1,393 @@
+#include "tools/setkit/check_records.h"
+
+#include "common/question_file.h"
+#include "host/charset.h"
+#include "tools/setkit/record_roles.h"
+#include "tools/setkit/screen_layout.h"
+#include "tools/setkit/sjis_text.h"
+#include "tools/setkit/wording.h"
+
+#include <cstdint>
+#include <map>
+
+namespace setkit {
+
+Entry PlainEntry(std::string text) {
+  Entry e;
+  for (std::size_t i = 0; i < text.size(); ++i) e.where.push_back(static_cast<int>(i) + 1);
+  e.text = std::move(text);
+  return e;
+}
+
+namespace {
+
+// The plain bytes whose stored forms the game's text-mode reading drops or takes as the end of
+// the file.
+constexpr std::uint8_t DroppedByte = UnscrambleByte(0x0D);
+constexpr std::uint8_t FileEndByte = UnscrambleByte(0x1A);
+
+// A file that ends early reads as empty fields only because the end-of-file value unscrambles
+// to the terminator; the messages about missing records rely on it.
+static_assert(UnscrambleByte(0xFF) == 0);
+
+class EntryChecker {
+public:
+  EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {}
+
+  void Run() {
+    for (int i = 0; i < static_cast<int>(set_.entries.size()); ++i) {
+      CheckLength(i);
+      CheckBytes(i);
+      if (RoleOf(i).kind == RoleKind::Answer) CheckAnswer(i);
+      CheckEmpty(i);
+    }
+    CheckTitleWidth();
+    for (int q = 1; q <= QuestionsPerSet; ++q) {
+      CheckLayout(q);
+      CheckRepeats(q);
+    }
+  }
+
+private:
+  const EntrySet& set_;
+  Report& report_;
+  std::map<std::string, int> questions_seen_; // question text -> record
+
+  const std::string& Text(int record) const { return set_.entries[record].text; }
+  bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
+  std::string At(int record, int offset) const {
+    return set_.position_word + " " + std::to_string(set_.entries[record].where[offset]);
+  }
+  std::string LineOf(int record) const { return set_.line_word + " " + std::to_string(record + 1); }
+  void Error(int record, std::string text) { report_.Error(set_.file, record + 1, text); }
+  void Warning(int record, std::string text) { report_.Warning(set_.file, record + 1, text); }
+
+  void CheckLength(int record) {
+    int n = static_cast<int>(Text(record).size()), limit = FieldLimit(record);
+    if (limit == 0 || n <= limit) return;
+    int field = limit + 1;
+    std::string what = RoleName(record) + " is " + std::to_string(n) + " bytes, more than the " +
+                       std::to_string(limit) + " that fit: " + QuoteStart(Text(record));
+    std::string rest = n == field ? "its end is read as an empty next field"
+                                  : "its last " + Count(n - field, "byte is", "bytes are") +
+                                        " read as the next field";
+    std::string effect;
+    switch (RoleOf(record).kind) {
+    case RoleKind::Title:
+      effect = "the game's 65-byte title field is filled without an end, on the title menu and "
+               "over the play screen, and " +
+               rest + ", so every question's fields are out of step";
+      break;
+    case RoleKind::Description:
+      effect = "the title menu's 52-byte field is filled without an end";
+      if (n <= 64)
+        effect += " (the questions are still read in step)";
+      else
+        effect += ", and the question loader's 65-byte pass is too short as well: " +
+                  std::string(n == 65 ? "the description's end is read as question 1's text"
+                                      : "its last " + Count(n - 65, "byte is", "bytes are") +
+                                            " read as question 1's text") +
+                  ", so every question's fields are out of step";
+      break;
+    default:
+      effect = "the game's " + std::to_string(field) + "-byte field is filled without an end and " +
+               rest + ", so every later field is out of step";
+    }
+    Error(record, what + "; " + effect + "; shorten it to " + Count(limit, "byte", "bytes"));
+  }
+
+  struct Finding {
+    int kind;
+    std::uint16_t code;
+    int offset;
+    int count;
+  };
+
+  void CheckBytes(int record) {
+    enum {
+      Dropped,
+      FileEnd,
+      Control,
+      NotSjis,
+      LoneLead,
+      BadTrail,
+      Row8,
+      PastRow94,
+      Optional,
+      Unassigned
+    };
+    const std::string& text = Text(record);
+    std::vector<Finding> found;
+    auto note = [&](int kind, std::uint16_t code, int offset) {
+      for (Finding& f : found)
+        if (f.kind == kind && f.code == code) return void(++f.count);
+      found.push_back({kind, code, offset, 1});
+    };
+    for (int i = 0; i < static_cast<int>(text.size());) {
+      SjisChar c = SjisAt(text, i);
+      i += c.length;
+      switch (c.kind) {
+      case SjisKind::Single:
+        if (c.lead == DroppedByte)
+          note(Dropped, c.lead, c.offset);
+        else if (c.lead == FileEndByte)
+          note(FileEnd, c.lead, c.offset);
+        else if (c.lead < 0x20 || c.lead == 0x7F)
+          note(Control, c.lead, c.offset);
+        break;
+      case SjisKind::NotSjis:
+        note(NotSjis, c.lead, c.offset);
+        break;
+      case SjisKind::LoneLead:
+        note(LoneLead, c.lead, c.offset);
+        break;
+      case SjisKind::BadTrail:
+        note(BadTrail, c.Code(), c.offset);
+        break;
+      case SjisKind::Double: {
+        std::uint16_t jis = host::ShiftJisToJis(c.lead, c.trail);
+        int row = (jis >> 8) - 0x20;
+        if (jis == 0)
+          note(PastRow94, c.Code(), c.offset);
+        else if (row == 8)
+          note(Row8, c.Code(), c.offset);
+        else if (row >= 85)
+          note(Optional, c.Code(), c.offset);
+        else if (host::JisToUnicode(jis) == 0)
+          note(Unassigned, c.Code(), c.offset);
+        break;
+      }
+      }
+    }
+    for (const Finding& f : found) {
+      std::string at = At(record, f.offset);
+      if (f.count > 1)
+        at += " (and " + Count(f.count - 1, "more time", "more times") + " in this " +
+              set_.line_word + ")";
+      std::uint8_t lead = static_cast<std::uint8_t>(f.code >> 8 ? f.code >> 8 : f.code);
+      std::uint8_t trail = static_cast<std::uint8_t>(f.code);
+      switch (f.kind) {
+      case Dropped:
+        Error(record, "byte " + Hex2(lead) + " at " + at +
+                          " is stored as 0x0D, which the "
+                          "game's text-mode reading drops; the game never shows it; remove it");
+        break;
+      case FileEnd:
+        Error(record, "byte " + Hex2(lead) + " at " + at +
+                          " is stored as 0x1A, which the "
+                          "game's text-mode reading takes as the end of the file; the game reads "
+                          "this record only up to it and every later record as empty; remove it");
+        break;
+      case Control:
+        Warning(record,
+                ControlName(lead) + " at " + at + "; " + ControlEffect(lead) + "; remove it");
+        break;
+      case NotSjis:
+        Error(record, "invalid Shift-JIS at " + at + ": no character starts with the byte " +
+                          Hex2(lead) + "; the game shows a PC-98 graphic symbol there; remove it");
+        break;
+      case LoneLead:
+        Error(record, "invalid Shift-JIS at " + at + ": the lead byte " + Hex2(lead) +
+                          " has no second byte; the game shows a stray symbol there; complete "
+                          "the character or remove it");
+        break;
+      case BadTrail:
+        Error(record, "invalid Shift-JIS at " + at + ": the lead byte " + Hex2(lead) +
+                          " is followed by " + Hex2(trail) +
+                          ", which cannot be a second byte; the game shows a stray symbol there; "
+                          "complete the character or remove it");
+        break;
+      case Row8: {
+        char32_t cp = host::JisToUnicode(host::ShiftJisToJis(lead, trail));
+        std::string fix = "replace it";
+        if (cp >= 0x2500 && cp <= 0x254B)
+          fix = "use the NEC box-drawing character " +
+                Hex4(static_cast<std::uint16_t>(0x86A2 + (cp - 0x2500))) +
+                " instead (setkit import writes it for " + CodePoint(cp) + ")";
+        Warning(record, Glyph(f.code) + " at " + at +
+                            " is box drawing of JIS row 8, which the "
+                            "PC-98's character ROM leaves blank; the game shows a blank there; " +
+                            fix);
+        break;
+      }
+      case PastRow94:
+        Warning(record, Hex4(f.code) + " at " + at +
+                            " lies past JIS row 94, outside the PC-98's "
+                            "character set; the game shows two stray symbols there; replace it");
+        break;
+      case Optional: {
+        int row = (host::ShiftJisToJis(lead, trail) >> 8) - 0x20;
+        Warning(record, Glyph(f.code) + " at " + at + " is in JIS row " + std::to_string(row) +
+                            ", which only an optional PC-98 character ROM holds; most machines "
+                            "show a blank there; replace it with a JIS X 0208 character");
+        break;
+      }
+      case Unassigned:
+        Warning(record, Hex4(f.code) + " at " + at +
+                            " is no character of the PC-98's set; the "
+                            "game shows a blank there; replace it");
+        break;
+      }
+    }
+  }
+
+  // "'┌' (0x84A1)", or the code alone when it has no Unicode form.
+  static std::string Glyph(std::uint16_t code) {
+    std::string s = host::ShiftJisToUtf8(
+        std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+    return "'" + s + "' (" + Hex4(code) + ")";
+  }
+
+  static std::string ControlName(std::uint8_t b) {
+    switch (b) {
+    case 0x09:
+      return "tab (0x09)";
+    case 0x0A:
+      return "line feed (0x0A)";
+    case 0x0D:
+      return "carriage return (0x0D)";
+    }
+    return "control character " + Hex2(b);
+  }
+
+  static std::string ControlEffect(std::uint8_t b) {
+    switch (b) {
+    case 0x0A:
+      return "the game moves the cursor down a row there";
+    case 0x0D:
+      return "the game moves the cursor back to the window's left edge there";
+    }
+    return "the game shows it as a PC-98 graphic symbol, not as spacing";
+  }
+
+  void CheckAnswer(int record) {
+    const std::string& text = Text(record);
+    if (text == "1" || text == "2" || text == "3") return;
+    std::string who = RoleName(record);
+    std::string none_right = "no choice is right and every answer to question " +
+                             std::to_string(RoleOf(record).question) + " is judged wrong";
+    // The game reads the field as a decimal number after leading blanks and a sign.
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D))) ++i;
+    std::size_t blanks = i;
+    bool minus = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    long value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000)
+      value = value * 10 + (text[i++] - '0');
+    if (minus) value = -value;
+    if (value >= 1 && value <= 3) {
+      Warning(record, who + " is " + Quote(text) + ", not a digit alone; the game reads it as " +
+                          std::to_string(value) + "; write " + std::to_string(value) + " alone");
+      return;
+    }
+    if (text.empty()) {
+      Error(record, who + " is empty; " + none_right + "; write 1, 2 or 3");
+      return;
+    }
+    std::string_view rest = std::string_view(text).substr(blanks);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    if (rest.size() == 2 && static_cast<std::uint8_t>(rest[0]) == 0x82 &&
+        static_cast<std::uint8_t>(rest[1]) >= 0x4F && static_cast<std::uint8_t>(rest[1]) <= 0x58) {
+      int digit = static_cast<std::uint8_t>(rest[1]) - 0x4F;
+      Error(record, who + " is the full-width digit " + Quote(rest) +
+                        "; the game reads no number from it, so " + none_right +
+                        "; write the half-width digit " + std::to_string(digit));
+      return;
+    }
+    Error(record, who + " is " + Quote(text) + "; the game reads it as " + std::to_string(value) +
+                      ", so " + none_right + "; write 1, 2 or 3");
+  }
+
+  void CheckEmpty(int record) {
+    if (!Text(record).empty()) return;
+    switch (RoleOf(record).kind) {
+    case RoleKind::Title:
+      Warning(record, "the title is empty; the title menu shows a number with no name; write "
+                      "the title");
+      break;
+    case RoleKind::Question:
+      Warning(record, RoleName(record) + " is empty; the game shows the heading with no "
+                                         "question under it; write the question");
+      break;
+    case RoleKind::Choice:
+      Warning(record, RoleName(record) + " is empty; the game shows its number with nothing "
+                                         "after it; write the choice");
+      break;
+    default:
+      break;
+    }
+  }
+
+  void CheckTitleWidth() {
+    if (!Has(0)) return;
+    int columns = TextColumns(Text(0));
+    if (columns <= TitleColumnsBeforeCorner) return;
+    int last = TitleColumn + columns - 1;
+    std::string over = last <= FrameRightColumn
+                           ? "over the frame's top-right corner (columns 45 and 46)"
+                           : "over the frame's top-right corner and on past the frame, which "
+                             "ends at column 46";
+    Warning(0, "the title is " + std::to_string(columns) +
+                   " columns wide; on the play screen it "
+                   "runs from column 3 to " +
+                   std::to_string(last) + ", " + over + "; shorten it to " +
+                   std::to_string(TitleColumnsBeforeCorner) + " columns");
+  }
+
+  void CheckLayout(int question) {
+    int first = QuestionRecord(question);
+    if (!Has(first + 3)) return;
+    for (int r = first; r <= first + 3; ++r)
+      if (static_cast<int>(Text(r).size()) > FieldLimit(r)) return; // reported as too long
+    int rows = QuestionScreenRows(question, Text(first), Text(first + 1), Text(first + 2),
+                                  Text(first + 3));
+    if (rows <= QuizWindowRows) return;
+    int lost = rows - QuizWindowRows;
+    std::string heading = "the heading \"第" + std::to_string(question) + "問\"";
+    std::string gone;
+    if (lost == 1)
+      gone = "the blank row above the heading goes out of view";
+    else if (lost == 2)
+      gone = heading + " goes out of view";
+    else
+      gone = heading + " and the " + Count(lost - 2, "row", "rows") + " below it go out of view";
+    Warning(first, RoleName(first) + " needs " + std::to_string(rows) +
+                       " rows with its choices "
+                       "and the prompt, the question window has " +
+                       std::to_string(QuizWindowRows) + "; the game scrolls the window up " +
+                       Count(lost, "row", "rows") + " and " + gone +
+                       "; shorten the question or its choices");
+  }
+
+  void CheckRepeats(int question) {
+    int first = QuestionRecord(question);
+    if (Has(first) && !Text(first).empty()) {
+      auto [it, fresh] = questions_seen_.emplace(Text(first), first);
+      if (!fresh)
+        Warning(first, RoleName(first) + " repeats " + RoleName(it->second) + " (" +
+                           LineOf(it->second) +
+                           "); the player is asked the same question "
+                           "twice; change one of them");
+    }
+    for (int c = 2; c <= 3; ++c) {
+      int r = first + c;
+      if (!Has(r) || Text(r).empty()) continue;
+      for (int d = 1; d < c; ++d) {
+        if (Text(first + d) != Text(r)) continue;
+        Warning(r, RoleName(r) + " repeats choice " + std::to_string(d) + " (" + LineOf(first + d) +
+                       "); the player sees the same choice twice; make the "
+                       "choices differ");
+        break;
+      }
+    }
+  }
+};
+
+} // namespace
+
+void CheckEntries(const EntrySet& set, Report& report) {
+  EntryChecker(set, report).Run();
+}
+
+} // namespace setkit

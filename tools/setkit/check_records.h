@@ -1,0 +1,31 @@
+// The checks every set gets, whatever it was read from: each record against the game's field
+// and how the game shows it, and the set as a whole (title on the play screen, layout of each
+// question screen, repeated questions and choices).
+#pragma once
+
+#include "tools/setkit/report.h"
+
+#include <string>
+#include <vector>
+
+namespace setkit {
+
+// One record as the author meant it.
+struct Entry {
+  std::string text;       // plain Shift-JIS
+  std::vector<int> where; // for each byte of text, the position shown in messages (1-based)
+};
+
+struct EntrySet {
+  std::string file;
+  std::string position_word = "byte"; // what `where` counts: "byte" or "column"
+  std::string line_word = "line";     // what a message's number counts: "line" or "record"
+  std::vector<Entry> entries;         // entries[i] is record i; at most the set's 252
+};
+
+// An entry whose positions are its own bytes counted from 1.
+Entry PlainEntry(std::string text);
+
+void CheckEntries(const EntrySet& set, Report& report);
+
+} // namespace setkit

@@ -1,0 +1,206 @@
+// The checks of a source as the converter reads it: its lines, the bytes the converter drops
+// or stops at, and the lines it cuts into more than one record.
+
+#include "common/question_file.h"
+#include "tools/setkit/check.h"
+#include "tools/setkit/check_count.h"
+#include "tools/setkit/check_records.h"
+#include "tools/setkit/forge_model.h"
+#include "tools/setkit/record_roles.h"
+#include "tools/setkit/wording.h"
+
+namespace setkit {
+
+namespace {
+
+struct SourceLine {
+  int start = 0;
+  int end = 0; // before the line feed
+  bool has_line_end = false;
+};
+
+std::vector<SourceLine> SplitLines(std::string_view text) {
+  std::vector<SourceLine> lines;
+  int start = 0;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    if (text[i] != '\n') continue;
+    lines.push_back({start, i, true});
+    start = i + 1;
+  }
+  if (start < static_cast<int>(text.size()))
+    lines.push_back({start, static_cast<int>(text.size()), false});
+  return lines;
+}
+
+// CRs that do not end a line: the converter drops them wherever they stand, so a file of
+// CR-only line ends reads as one long line.
+bool HasOnlyCrLineEnds(std::string_view text) {
+  if (text.find('\n') != std::string_view::npos) return false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] != '\r') return true;
+  return false;
+}
+
+// One line as the converter reads it.
+struct LineFacts {
+  Entry entry;         // the text, without CRs, zero bytes and 1Ah
+  int read_length = 0; // bytes the converter reads of it (CRs dropped)
+  int lone_crs = 0, first_cr = 0;
+  int stops = 0, first_stop = 0; // 1Ah bytes
+  int zeros = 0, first_zero = 0;
+};
+
+class SourceChecker {
+public:
+  SourceChecker(const std::string& file, std::string_view text, const std::vector<int>* columns,
+                Report& report)
+      : file_(file), text_(text), columns_(columns), report_(report) {}
+
+  void Run() {
+    if (HasOnlyCrLineEnds(text_)) {
+      report_.Error(file_, 1,
+                    "the lines end with CR alone; the converter drops every CR and reads the "
+                    "whole file as one line; save the file with CR LF or LF line ends");
+      return;
+    }
+    lines_ = SplitLines(text_);
+    EntrySet set;
+    set.file = file_;
+    set.position_word = columns_ ? "column" : "byte";
+    set.line_word = "line";
+    bool extra_text = false;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+      facts_.push_back(ReadLine(lines_[i]));
+      CheckLineBytes(i);
+      if (i < RecordCount)
+        set.entries.push_back(facts_[i].entry);
+      else
+        extra_text = extra_text || !facts_[i].entry.text.empty();
+    }
+    CheckSplits();
+    CheckCount(file_, "line", static_cast<int>(lines_.size()), extra_text, report_);
+    CheckEntries(set, report_);
+  }
+
+private:
+  const std::string& file_;
+  std::string_view text_;
+  const std::vector<int>* columns_;
+  Report& report_;
+  std::vector<SourceLine> lines_;
+  std::vector<LineFacts> facts_;
+
+  int Where(const SourceLine& line, int index) const {
+    return columns_ ? (*columns_)[index] : index - line.start + 1;
+  }
+  std::string Position(int line, int index) const {
+    return (columns_ ? "column " : "byte ") + std::to_string(Where(lines_[line], index));
+  }
+  static std::string More(int count) {
+    if (count <= 1) return "";
+    return " (and " + Count(count - 1, "more time", "more times") + " in this line)";
+  }
+
+  LineFacts ReadLine(const SourceLine& line) const {
+    int end = line.end;
+    while (end > line.start && text_[end - 1] == '\r') --end; // part of the line end
+    LineFacts f;
+    for (int k = line.start; k < end; ++k) {
+      char c = text_[k];
+      if (c == '\r') {
+        if (f.lone_crs++ == 0) f.first_cr = k;
+        continue;
+      }
+      ++f.read_length;
+      if (c == 0x1A) {
+        if (f.stops++ == 0) f.first_stop = k;
+      } else if (c == 0) {
+        if (f.zeros++ == 0) f.first_zero = k;
+      } else {
+        f.entry.text += c;
+        f.entry.where.push_back(Where(line, k));
+      }
+    }
+    return f;
+  }
+
+  void CheckLineBytes(int i) {
+    const LineFacts& f = facts_[i];
+    if (f.lone_crs > 0)
+      report_.Error(file_, i + 1,
+                    "carriage return at " + Position(i, f.first_cr) + More(f.lone_crs) +
+                        " inside the line; the converter drops it, so the text on either side "
+                        "runs together; remove it");
+    if (f.stops > 0)
+      report_.Error(file_, i + 1,
+                    "byte 0x1A at " + Position(i, f.first_stop) + More(f.stops) +
+                        "; the converter stops reading the file there, so the rest of this "
+                        "line and every later line never reach the question file; remove it");
+  }
+
+  // Lines the converter turns into more than one record, and what moves because of them.
+  void CheckSplits() {
+    int first = 0; // the record the game reads the current line as
+    for (int i = 0; i < static_cast<int>(lines_.size()) && i < RecordCount; ++i) {
+      const LineFacts& f = facts_[i];
+      int pieces = ForgeRowsForLine(f.read_length, lines_[i].has_line_end);
+      int records = pieces + f.zeros;
+      int next = first + records;
+      if (records > 1) {
+        std::string moves = Moves(i, first, next, records - 1);
+        if (f.read_length > LongestLine)
+          report_.Error(file_, i + 1,
+                        "the line is " + std::to_string(f.read_length) +
+                            " bytes, longer than 126; the converter cuts it into " +
+                            Pieces(f.read_length, pieces) + ", " + moves +
+                            "; shorten it to 126 bytes");
+        if (f.zeros > 0)
+          report_.Error(file_, i + 1,
+                        "zero byte at " + Position(i, f.first_zero) + More(f.zeros) +
+                            "; the converter ends the record there and makes the rest of the "
+                            "line a record of its own, " +
+                            moves + "; remove it");
+      }
+      first = next;
+    }
+  }
+
+  static std::string Pieces(int length, int pieces) {
+    int last = length - (pieces - 1) * (ForgeRowBytes - 1);
+    std::string out = "records of ";
+    for (int k = 0; k + 1 < pieces; ++k) out += (k ? ", " : "") + std::string("127");
+    if (last == 0) return out + " bytes and an empty one";
+    return out + " and " + std::to_string(last) + " bytes";
+  }
+
+  std::string Moves(int i, int first, int next, int added) const {
+    auto as = [](int record) {
+      return record < RecordCount ? RoleName(record) : "nothing (it comes after the set)";
+    };
+    if (i + 1 < static_cast<int>(lines_.size()) && i + 1 < RecordCount)
+      return "so every later line moves down " + Count(added, "record", "records") +
+             ": the game reads line " + std::to_string(i + 2) + " (" + RoleName(i + 1) + ") as " +
+             as(next);
+    return "and the game reads the rest as " + as(first + 1);
+  }
+};
+
+} // namespace
+
+void CheckConvertedSource(const std::string& file, const Utf8Conversion& conv, Report& report) {
+  for (const ConversionProblem& p : conv.problems)
+    report.Add({file, p.line, p.column, Severity::Error, p.text});
+  SourceChecker(file, conv.sjis, &conv.columns, report).Run();
+}
+
+void CheckShiftJisSource(const std::string& file, std::string_view bytes, Report& report) {
+  SourceChecker(file, bytes, nullptr, report).Run();
+}
+
+void CheckUtf8Source(const std::string& file, std::string_view bytes, Report& report) {
+  report.Note(file, "UTF-8 source, checked as setkit import converts it (setforge reads only "
+                    "the Shift-JIS result)");
+  CheckConvertedSource(file, ConvertUtf8Source(bytes), report);
+}
+
+} // namespace setkit

@@ -1,0 +1,5 @@
+#include "tools/setkit/commands.h"
+
+int main(int argc, char** argv) {
+  return setkit::Main(argc, argv);
+}

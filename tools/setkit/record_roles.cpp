@@ -1,0 +1,55 @@
+#include "tools/setkit/record_roles.h"
+
+#include "common/question_file.h"
+
+namespace setkit {
+
+RecordRole RoleOf(int record) {
+  if (record == 0) return {RoleKind::Title, 0, 0};
+  if (record == 1) return {RoleKind::Description, 0, 0};
+  if (record < 0 || record >= RecordCount) return {};
+  int k = (record - 2) / 5, part = (record - 2) % 5;
+  if (part == 0) return {RoleKind::Question, k + 1, 0};
+  if (part == 4) return {RoleKind::Answer, k + 1, 0};
+  return {RoleKind::Choice, k + 1, part};
+}
+
+std::string RoleName(int record) {
+  RecordRole r = RoleOf(record);
+  std::string q = std::to_string(r.question);
+  switch (r.kind) {
+  case RoleKind::Title:
+    return "the title";
+  case RoleKind::Description:
+    return "the description";
+  case RoleKind::Question:
+    return "question " + q;
+  case RoleKind::Choice:
+    return "choice " + std::to_string(r.choice) + " of question " + q;
+  case RoleKind::Answer:
+    return "the answer of question " + q;
+  case RoleKind::Extra:
+    break;
+  }
+  return "record " + std::to_string(record + 1) + " (after the set)";
+}
+
+int FieldLimit(int record) {
+  switch (RoleOf(record).kind) {
+  case RoleKind::Title:
+    return 64; // SetTitles, 65 bytes
+  case RoleKind::Description:
+    return 51; // SetNotes, 52 bytes; the bank's pass takes 64
+  case RoleKind::Question:
+    return 129;
+  case RoleKind::Choice:
+    return 64;
+  case RoleKind::Answer:
+    return 2;
+  case RoleKind::Extra:
+    break;
+  }
+  return 0;
+}
+
+} // namespace setkit

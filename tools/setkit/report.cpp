@@ -1,0 +1,75 @@
+#include "tools/setkit/report.h"
+
+#include "tools/setkit/wording.h"
+
+#include <algorithm>
+
+namespace setkit {
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+  std::string out = d.file + ":";
+  if (d.line > 0) out += std::to_string(d.line) + ":";
+  if (d.column > 0) return out + std::to_string(d.column) + ": " + d.text;
+  switch (d.severity) {
+  case Severity::Note:
+    out += " note: ";
+    break;
+  case Severity::Warning:
+    out += " warning: ";
+    break;
+  case Severity::Error:
+    out += " error: ";
+    break;
+  }
+  return out + d.text;
+}
+
+void Report::Error(const std::string& file, int line, std::string text) {
+  Add({file, line, 0, Severity::Error, std::move(text)});
+}
+
+void Report::Warning(const std::string& file, int line, std::string text) {
+  Add({file, line, 0, Severity::Warning, std::move(text)});
+}
+
+void Report::Note(const std::string& file, std::string text) {
+  Add({file, 0, 0, Severity::Note, std::move(text)});
+}
+
+void Report::SortByLine(std::size_t from) {
+  if (from >= items_.size()) return;
+  std::stable_sort(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+}
+
+int Report::Errors() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::Error;
+  }));
+}
+
+int Report::Warnings() const {
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::Warning;
+  }));
+}
+
+int Report::Status(bool strict) const {
+  return Errors() > 0 || (strict && Warnings() > 0) ? 1 : 0;
+}
+
+void Report::Print(std::ostream& out) const {
+  for (const Diagnostic& d : items_) out << FormatDiagnostic(d) << '\n';
+}
+
+std::string Summary(int files, const Report& report) {
+  std::string out = "checked " + Count(files, "file", "files") + ": ";
+  int e = report.Errors(), w = report.Warnings();
+  if (e == 0 && w == 0) return out + "no problems";
+  if (e > 0) out += Count(e, "error", "errors");
+  if (e > 0 && w > 0) out += ", ";
+  if (w > 0) out += Count(w, "warning", "warnings");
+  return out;
+}
+
+} // namespace setkit

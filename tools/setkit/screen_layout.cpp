@@ -1,0 +1,58 @@
+#include "tools/setkit/screen_layout.h"
+
+#include "tools/setkit/sjis_text.h"
+
+#include <string>
+
+namespace setkit {
+
+void WindowCursor::Write(std::string_view sjis) {
+  for (int i = 0; i < static_cast<int>(sjis.size());) {
+    char c = sjis[i];
+    if (c == '\n') {
+      ++row_, ++i;
+      continue;
+    }
+    if (c == '\r') {
+      column_ = 1, ++i;
+      continue;
+    }
+    ConsoleStep step = ConsoleStepAt(sjis, i);
+    if (column_ + step.width - 1 > columns_) column_ = 1, ++row_;
+    column_ += step.width;
+    // The cursor goes on to the next row as soon as the last column has been written.
+    if (column_ > columns_) column_ = 1, ++row_;
+    i += step.length;
+  }
+}
+
+int TextColumns(std::string_view sjis) {
+  int columns = 0;
+  for (int i = 0; i < static_cast<int>(sjis.size());) {
+    ConsoleStep step = ConsoleStepAt(sjis, i);
+    columns += step.width;
+    i += step.length;
+  }
+  return columns;
+}
+
+int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
+                       std::string_view choice2, std::string_view choice3) {
+  // The writes of the question screen, in order: heading and question, a blank row, each
+  // choice after its full-width digit, a blank row and the prompt.
+  WindowCursor cursor(QuizWindowColumns);
+  cursor.Write("\n\r\x91\xE6" + std::to_string(number) + "\x96\xE2 \n\r  ");
+  cursor.Write(text);
+  cursor.Write("\n");
+  const std::string_view choices[] = {choice1, choice2, choice3};
+  const char* digits[] = {"\n\r\x82\x50 ", "\n\r\x82\x51 ", "\n\r\x82\x52 "};
+  for (int k = 0; k < 3; ++k) {
+    cursor.Write(digits[k]);
+    cursor.Write(choices[k]);
+    cursor.Write("\n");
+  }
+  cursor.Write("\n\r\x81\x40\x93\x9A\x82\xA6 > ");
+  return cursor.Row();
+}
+
+} // namespace setkit

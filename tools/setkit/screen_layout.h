@@ -1,0 +1,43 @@
+// Where the game's text lands on the screen: the rows a question screen needs in the question
+// window, and the columns a title takes.
+#pragma once
+
+#include <string_view>
+
+namespace setkit {
+
+inline constexpr int QuizWindowColumns = 42; // columns 3 to 44
+inline constexpr int QuizWindowRows = 22;    // rows 2 to 23
+
+// The play screen's frame spans columns 1 to 46; the title is written from column 3 of its top
+// row, and the top-right corner takes columns 45 and 46.
+inline constexpr int TitleColumn = 3;
+inline constexpr int FrameRightColumn = 46;
+inline constexpr int TitleColumnsBeforeCorner = FrameRightColumn - 2 - TitleColumn + 1; // 42
+
+// A text cursor in a window `columns` wide and unbounded downwards, following the console:
+// "\n" one row down in the same column, "\r" back to the left edge, wrapping at the right
+// edge, a double-byte character never split over two rows.
+class WindowCursor {
+public:
+  explicit WindowCursor(int columns) : columns_(columns) {}
+  void Write(std::string_view sjis);
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+
+private:
+  int columns_;
+  int row_ = 1;
+  int column_ = 1;
+};
+
+// Columns the text takes on one row, as the console writes it.
+int TextColumns(std::string_view sjis);
+
+// The row of the question window (1 = its top) on which the answer prompt stands after the
+// game has written question `number` with its three choices; more than QuizWindowRows means
+// the window has scrolled.
+int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
+                       std::string_view choice2, std::string_view choice3);
+
+} // namespace setkit

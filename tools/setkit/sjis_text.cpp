@@ -1,0 +1,38 @@
+#include "tools/setkit/sjis_text.h"
+
+#include "host/charset.h"
+#include "pc98/text_cells.h"
+
+namespace setkit {
+
+SjisChar SjisAt(std::string_view text, int offset) {
+  SjisChar c;
+  c.offset = offset;
+  c.lead = static_cast<std::uint8_t>(text[offset]);
+  if (host::IsShiftJisLead(c.lead)) {
+    if (offset + 1 >= static_cast<int>(text.size())) {
+      c.kind = SjisKind::LoneLead;
+      return c;
+    }
+    c.trail = static_cast<std::uint8_t>(text[offset + 1]);
+    if (host::IsShiftJisTrail(c.trail)) {
+      c.kind = SjisKind::Double;
+      c.length = 2;
+    } else {
+      c.kind = SjisKind::BadTrail;
+    }
+    return c;
+  }
+  if (c.lead == 0x80 || c.lead == 0xA0 || c.lead >= 0xFD) c.kind = SjisKind::NotSjis;
+  return c;
+}
+
+ConsoleStep ConsoleStepAt(std::string_view text, int offset) {
+  SjisChar c = SjisAt(text, offset);
+  if (c.kind != SjisKind::Double) return {1, 1};
+  pc98::CellPair cells = pc98::SjisCells(c.lead, c.trail);
+  if (cells.width == 0) return {1, 1};
+  return {cells.width, 2};
+}
+
+} // namespace setkit
