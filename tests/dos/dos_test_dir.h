@@ -39,7 +39,7 @@ public:
 
 protected:
   // Entries of the test directory, sorted, so a stray temporary file shows.
-  std::string Listing(const std::string& sub = ".") const {
+  std::string Entries(const std::string& sub = ".") const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir_ / sub))
       names.push_back(e.path().filename().string());

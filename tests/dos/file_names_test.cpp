@@ -77,12 +77,12 @@ TEST_F(FileNamesTest, CreatingReplacesTheNameInAnotherCase) {
   dos::fputc('n', f);
   ASSERT_EQ(dos::fclose(f), 0);
   EXPECT_EQ(Get("SETS/QUIZ1.Q"), "n");
-  EXPECT_EQ(Listing("SETS"), "QUIZ1.Q ");
+  EXPECT_EQ(Entries("SETS"), "QUIZ1.Q ");
 
   f = dos::fopen("sets\\new.q", "wb"); // a new name is taken as written
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(dos::fclose(f), 0);
-  EXPECT_EQ(Listing("SETS"), "QUIZ1.Q new.q ");
+  EXPECT_EQ(Entries("SETS"), "QUIZ1.Q new.q ");
 }
 
 TEST_F(FileNamesTest, CreatingFailsWithoutItsDirectory) {
@@ -94,7 +94,7 @@ TEST_F(FileNamesTest, CreatingFailsWithoutItsDirectory) {
   EXPECT_STREQ(dos::LastOpenFailure().reason, std::strerror(EISDIR));
   Put("PLAIN", "x");
   EXPECT_EQ(dos::fopen("PLAIN\\NEW.Q", "wb"), nullptr); // a file is no directory
-  EXPECT_EQ(Listing(), "DIR PLAIN ");
+  EXPECT_EQ(Entries(), "DIR PLAIN ");
 }
 
 TEST(SameDosName, FoldsOnlySingleByteLetters) {

@@ -199,7 +199,7 @@ TEST_F(StdioTest, WriteReplacesOnlyOnClose) {
   struct stat st;
   ASSERT_EQ(stat("SET.Q", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(Listing(), "SET.Q ");
+  EXPECT_EQ(Entries(), "SET.Q ");
 }
 
 TEST_F(StdioTest, WriteThroughSymbolicLinkKeepsTheLink) {
@@ -211,7 +211,7 @@ TEST_F(StdioTest, WriteThroughSymbolicLinkKeepsTheLink) {
   ASSERT_EQ(dos::fclose(f), 0);
   EXPECT_TRUE(std::filesystem::is_symlink("LINK.Q"));
   EXPECT_EQ(Get("real/SET.Q"), "n");
-  EXPECT_EQ(Listing("real"), "SET.Q ");
+  EXPECT_EQ(Entries("real"), "SET.Q ");
 }
 
 TEST_F(StdioTest, FullDeviceFailsTheWrite) {
@@ -246,7 +246,7 @@ TEST_F(StdioTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Get("SET.Q"), "the old question file");
-  EXPECT_EQ(Listing(), "SET.Q ");
+  EXPECT_EQ(Entries(), "SET.Q ");
 }
 
 TEST_F(StdioTest, PoolOfStreams) {
