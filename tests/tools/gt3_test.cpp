@@ -281,6 +281,7 @@ TEST(PictureTool, UnusableInputsGetAMessageAndStatus1) {
       {{dir.File("wide.gt3"), dir.File("o.png")}, "give --size 640x400"},
       {{dir.File("picture.bmp"), dir.File("o.gt3")}, ".png or .gt3"},
       {{dir.File("only.png")}, "one input file and one output file"},
+      {{dir.File("a.png"), dir.File("b.PNG")}, "name the output so"},
       {{"--dither", "lots", dir.File("a.png"), dir.File("o.gt3")}, "unknown dither"},
       {{"--size", "273x400", dir.File("a.png"), dir.File("o.gt3")}, "multiple of 8"},
       {{"--size", "272by400", dir.File("a.png"), dir.File("o.gt3")}, "bad size"},

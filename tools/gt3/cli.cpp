@@ -226,8 +226,17 @@ int RunPictureTool(std::span<const std::string_view> args, std::ostream& out, st
     err << Name << ": " << why << "\n\n" << UsageText;
     return 1;
   }
-  if (EndsWith(o.input, ".png")) return PngToGt3(o, err);
-  if (EndsWith(o.input, ".gt3")) return Gt3ToPng(o, err);
+  const bool from_png = EndsWith(o.input, ".png");
+  if (from_png || EndsWith(o.input, ".gt3")) {
+    // Most likely a slip of the hand, and it would overwrite a picture with the other form.
+    const char* wrong = from_png ? ".png" : ".gt3";
+    if (EndsWith(o.output, wrong)) {
+      err << Name << ": " << o.output << ": converting a " << wrong << " file gives a "
+          << (from_png ? ".gt3" : ".png") << " file; name the output so\n";
+      return 1;
+    }
+    return from_png ? PngToGt3(o, err) : Gt3ToPng(o, err);
+  }
   err << Name << ": cannot tell which way to convert " << o.input
       << ": its name must end in .png or .gt3\n";
   return 1;

@@ -128,6 +128,8 @@ std::optional<Gt3Header> ReadGt3Header(std::span<const std::uint8_t> file) {
 
 Decoded DecodeGt3(std::span<const std::uint8_t> file, int want_width, int want_height) {
   Decoded out;
+  out.error = CheckPictureSize(want_width, want_height);
+  if (!out.error.empty()) return out;
   const std::optional<Gt3Header> header = ReadGt3Header(file);
   if (!header) {
     out.error = "it does not begin with a picture header (width and height in decimal, as in \"" +
