@@ -1,0 +1,140 @@
+#include "host/font.h"
+
+#include "host/box_drawing.h"
+#include "host/charset.h"
+#include "host/pcf_font.h"
+#include "pc98/text_cells.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace host {
+namespace {
+
+constexpr const char* HalfWidthFile = "shnm8x16r.pcf.gz";
+constexpr const char* FullWidthFile = "shnmk16.pcf.gz";
+constexpr const char* FallbackFile = "f16.pcf.gz";
+
+std::string FindFile(const std::vector<std::string>& directories, const char* name) {
+  for (const std::string& dir : directories) {
+    std::filesystem::path path = std::filesystem::path(dir) / name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path.string();
+  }
+  return {};
+}
+
+std::string MissingMessage(const std::vector<std::string>& directories, const char* name) {
+  std::string where;
+  for (const std::string& dir : directories) where += (where.empty() ? "" : ", ") + dir;
+  return std::string("the font file ") + name + " is missing (looked in " + where +
+         "); install the xfonts-shinonome package, or set " + FontDirVariable +
+         " to the folder that holds " + HalfWidthFile + " and " + FullWidthFile;
+}
+
+CellDots LeftHalf(const GlyphRows& g) {
+  CellDots d{};
+  for (int r = 0; r < 16; ++r) d[r] = static_cast<std::uint8_t>(g[r] >> 8);
+  return d;
+}
+
+CellDots RightHalf(const GlyphRows& g) {
+  CellDots d{};
+  for (int r = 0; r < 16; ++r) d[r] = static_cast<std::uint8_t>(g[r] & 0xFF);
+  return d;
+}
+
+class Builder {
+public:
+  Builder(const PcfFont& half, const PcfFont& full, const PcfFont* fallback)
+      : half_(half), full_(full), fallback_(fallback) {}
+
+  // An ANK code: the font's glyph for the printable codes, drawn pieces for the graphic ones.
+  CellDots Ank(std::uint8_t code) const {
+    GlyphRows g{};
+    bool graphic = (code >= 0x80 && code <= 0x9F) || code >= 0xE0;
+    if (graphic) {
+      char32_t cp = AnkToUnicode(code);
+      if (cp && DrawShape(cp, 8, g)) return LeftHalf(g);
+      return {};
+    }
+    if (code < 0x20 || !half_.Glyph(code, g)) return {};
+    return LeftHalf(g);
+  }
+
+  // A half-width JIS code (rows 9 to 11): the ANK glyph of the same character, or a drawn
+  // box piece.
+  CellDots Narrow(std::uint16_t jis) const {
+    char32_t cp = JisToUnicode(jis);
+    if (cp == 0 || cp == 0x20) return {};
+    std::uint8_t sjis[2];
+    if (UnicodeToShiftJis(cp, sjis) == 1) return Ank(sjis[0]);
+    GlyphRows g{};
+    if (DrawShape(cp, 8, g)) return LeftHalf(g);
+    return {};
+  }
+
+  // A full-width JIS code, both halves.
+  bool Wide(std::uint16_t jis, GlyphRows& g) const {
+    int row = (jis >> 8) - 0x20;
+    char32_t cp = JisToUnicode(jis);
+    if (row == 12) return cp != 0 && DrawShape(cp, 16, g);
+    if (full_.Glyph(jis, g)) return true;
+    return fallback_ && cp != 0 && cp <= 0xFFFF &&
+           fallback_->Glyph(static_cast<std::uint16_t>(cp), g);
+  }
+
+private:
+  const PcfFont& half_;
+  const PcfFont& full_;
+  const PcfFont* fallback_;
+};
+
+} // namespace
+
+std::vector<std::string> Font::SearchDirectories() {
+  std::vector<std::string> dirs;
+  if (const char* dir = std::getenv(FontDirVariable); dir && *dir) dirs.push_back(dir);
+  dirs.push_back(SystemFontDir);
+  return dirs;
+}
+
+bool Font::Load(const std::vector<std::string>& directories, std::string& error) {
+  cells_.clear();
+  has_fallback_ = false;
+  PcfFont half, full, fallback;
+  for (auto [name, font] : {std::pair{HalfWidthFile, &half}, std::pair{FullWidthFile, &full}}) {
+    std::string path = FindFile(directories, name);
+    if (path.empty()) {
+      error = MissingMessage(directories, name);
+      return false;
+    }
+    if (!font->Load(path, error)) return false;
+  }
+  // The fallback only adds glyphs; a damaged or absent one is left out.
+  std::string fallback_path = FindFile(directories, FallbackFile), ignored;
+  has_fallback_ = !fallback_path.empty() && fallback.Load(fallback_path, ignored);
+
+  Builder builder(half, full, has_fallback_ ? &fallback : nullptr);
+  cells_.assign(0x10000, CellDots{});
+  for (int code = 0; code < 0x100; ++code)
+    cells_[code] = builder.Ank(static_cast<std::uint8_t>(code));
+  for (int row = 1; row <= 94; ++row) {
+    for (int j2 = 0x21; j2 <= 0x7E; ++j2) {
+      auto jis = static_cast<std::uint16_t>((row + 0x20) << 8 | j2);
+      int left = j2 << 8 | row, right = left | 0x80;
+      if (pc98::IsNarrowJisRow(row)) {
+        // One cell; a copy in a second cell repeats the glyph, as the hardware shows it.
+        cells_[left] = cells_[right] = builder.Narrow(jis);
+        continue;
+      }
+      GlyphRows g{};
+      if (!builder.Wide(jis, g)) continue;
+      cells_[left] = LeftHalf(g);
+      cells_[right] = RightHalf(g);
+    }
+  }
+  return true;
+}
+
+} // namespace host

@@ -1,0 +1,50 @@
+// The PC-98's character generator, made from Debian's 16-dot bitmap fonts: for every text
+// cell word, the 8 x 16 dots the cell shows.
+//
+//   shnm8x16r.pcf.gz  half-width (ANK) glyphs, by byte; also NEC rows 9 and 10, which repeat
+//                     the ANK characters in one cell
+//   shnmk16.pcf.gz    full-width glyphs, by JIS code
+//   f16.pcf.gz        optional, by Unicode: NEC row 13 (circled numbers and the like) and any
+//                     JIS code the full-width font lacks
+//
+// NEC row 12 (full-width box drawing), row 11 (half-width box drawing) and the ANK graphic
+// codes 80h-9Fh and E0h-FFh are drawn by host/box_drawing.h; ANK graphic codes that are no
+// block or box piece stay blank, as do control codes 00h-1Fh (the font has other pictures
+// there).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Rows top to bottom, bit 7 the leftmost dot.
+using CellDots = std::array<std::uint8_t, 16>;
+
+inline constexpr const char* FontDirVariable = "PC98_FONT_DIR";
+inline constexpr const char* SystemFontDir = "/usr/share/fonts/X11/misc";
+
+class Font {
+public:
+  // Where the files are looked for, in order: PC98_FONT_DIR when set, then Debian's folder.
+  static std::vector<std::string> SearchDirectories();
+
+  // Reads the fonts from the first directory holding each file. On failure returns false
+  // with a message naming the file, where it was looked for and PC98_FONT_DIR.
+  bool Load(std::string& error) { return Load(SearchDirectories(), error); }
+  bool Load(const std::vector<std::string>& directories, std::string& error);
+
+  // The dots of a text cell word as the PC-98 stores it: ANK 00cch, the left (j1 - 20h | j2
+  // << 8) or right (the same | 80h) half of a full-width character, or a half-width JIS code.
+  const CellDots& Cell(std::uint16_t word) const { return cells_[word]; }
+
+  bool HasFallback() const { return has_fallback_; }
+
+private:
+  std::vector<CellDots> cells_; // one per word, built when loaded
+  bool has_fallback_ = false;
+};
+
+} // namespace host
