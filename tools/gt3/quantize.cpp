@@ -60,7 +60,7 @@ std::uint8_t OrderedIndex(Colour c, int x, int y) {
                 len;
       t = std::clamp(t, 0.0f, 1.0f);
       Colour mix{a.r + t * ab.r, a.g + t * ab.g, a.b + t * ab.b};
-      float cost = Distance(c, mix) + 0.1f * len * (std::abs(t - 0.5f) + 0.5f);
+      float cost = Distance(c, mix) + 0.03f * len * (std::abs(t - 0.5f) + 0.5f);
       if (best < 0 || cost < best) {
         best = cost;
         first = i;
