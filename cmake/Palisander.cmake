@@ -3,7 +3,10 @@
 add_library(palisander_warnings INTERFACE)
 target_compile_options(palisander_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>
-  $<$<BOOL:${PALISANDER_WERROR}>:-Werror>)
+  $<$<BOOL:${PALISANDER_WERROR}>:-Werror>
+  # GCC 12 reports impossible overlaps inside libstdc++'s std::string at -O2 (a known false
+  # positive of that release), which would fail every optimised build.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 # palisander_library(NAME DIR [DEPS ...]): a static library of every .cpp in DIR
 # (sub-folders excluded), so a module is added by adding its file.
