@@ -2,6 +2,7 @@
 // Shift-JIS sources made from them, and the question files of the play directory, read both
 // byte by byte and by the game itself.
 #include "common/question_file.h"
+#include "host/charset.h"
 #include "pc98/conio.h"
 #include "pc98/text_cells.h"
 #include "quiz/catalog.h"
@@ -90,7 +91,8 @@ void ExpectPlayableRecords(const std::vector<std::string>& records, const std::s
     const std::string& r = records[i];
     Field f = FieldOf(i);
     EXPECT_FALSE(r.empty()) << where << " record " << i + 1 << " (" << f.what << ") is empty";
-    EXPECT_LE(r.size(), f.limit) << where << " record " << i + 1 << " (" << f.what << "): " << r;
+    EXPECT_LE(r.size(), f.limit) << where << " record " << i + 1 << " (" << f.what
+                                 << "): " << host::ShiftJisToUtf8(r);
     std::size_t bad = FirstUnshown(r);
     EXPECT_EQ(bad, std::string::npos)
         << where << " record " << i + 1 << ": byte " << bad << " is no character the PC-98 shows";
