@@ -1,0 +1,132 @@
+#include "host/dumps.h"
+
+#include "host/compose.h"
+#include "host/png_file.h"
+#include "host/screen_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace host {
+namespace {
+
+void AppendJsonString(const std::string& s, std::string& out) {
+  out += '"';
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
+const char* Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+const char* GrcgName(pc98::GrcgMode mode) {
+  switch (mode) {
+  case pc98::GrcgMode::Tdw:
+    return "tdw";
+  case pc98::GrcgMode::Rmw:
+    return "rmw";
+  case pc98::GrcgMode::Off:
+    break;
+  }
+  return "off";
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = path + ": cannot create the file: " + std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) error = path + ": cannot write the file: " + std::strerror(errno);
+  return ok;
+}
+
+} // namespace
+
+std::string TextDump(const pc98::ScreenSnapshot& screen) {
+  std::string text;
+  for (int row = 0; row < pc98::TextRows; ++row) {
+    text += RowUtf8(screen.chars + row * pc98::TextColumns);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string StateJson(const pc98::ScreenSnapshot& s) {
+  std::string j = "{\n";
+  j += "  \"time_ms\": " + std::to_string(s.time_ms) + ",\n";
+  j += std::string("  \"exited\": ") + Bool(s.exited) + ",\n";
+  j += "  \"status\": " + (s.exited ? std::to_string(s.status) : std::string("null")) + ",\n";
+  j += "  \"text\": [\n";
+  for (int row = 0; row < pc98::TextRows; ++row) {
+    j += "    ";
+    AppendJsonString(RowUtf8(s.chars + row * pc98::TextColumns), j);
+    j += row + 1 < pc98::TextRows ? ",\n" : "\n";
+  }
+  j += "  ],\n  \"attr\": [\n";
+  for (int row = 0; row < pc98::TextRows; ++row) {
+    j += "    [";
+    for (int col = 0; col < pc98::TextColumns; ++col) {
+      if (col) j += ',';
+      j += std::to_string(s.attrs[row * pc98::TextColumns + col]);
+    }
+    j += row + 1 < pc98::TextRows ? "],\n" : "]\n";
+  }
+  j += "  ],\n";
+  j += "  \"cursor\": {\"x\": " + std::to_string(s.cursor.x + 1) +
+       ", \"y\": " + std::to_string(s.cursor.y + 1) + ", \"visible\": " + Bool(s.cursor.visible) +
+       ", \"shape\": \"" + (s.cursor.shape == 2 ? "underline" : "block") + "\"},\n";
+  j += "  \"window\": {\"left\": " + std::to_string(s.console.left) +
+       ", \"top\": " + std::to_string(s.console.top) +
+       ", \"right\": " + std::to_string(s.console.right) +
+       ", \"bottom\": " + std::to_string(s.console.bottom) + "},\n";
+  j += std::string("  \"graphics_on\": ") + Bool(s.graphics_on) + ",\n";
+  j += std::string("  \"fkey_line\": ") + Bool(s.fkey_line) + ",\n";
+  j += std::string("  \"keyboard_hooked\": ") + Bool(s.keyboard_hooked) + ",\n";
+  j += "  \"palette\": [";
+  for (int i = 0; i < 16; ++i) {
+    j += i ? ", [" : "[";
+    j += std::to_string(s.palette[i][0]) + ", " + std::to_string(s.palette[i][1]) + ", " +
+         std::to_string(s.palette[i][2]) + "]";
+  }
+  j += "],\n";
+  j += std::string("  \"grcg\": \"") + GrcgName(s.grcg) + "\"\n";
+  j += "}\n";
+  return j;
+}
+
+bool WriteTextDump(const std::string& path, const pc98::ScreenSnapshot& screen,
+                   std::string& error) {
+  return WriteFile(path, TextDump(screen), error);
+}
+
+bool WriteStateDump(const std::string& path, const pc98::ScreenSnapshot& screen,
+                    std::string& error) {
+  return WriteFile(path, StateJson(screen), error);
+}
+
+bool WritePngDump(const std::string& path, const pc98::ScreenSnapshot& screen, const Font& font,
+                  std::string& error) {
+  std::vector<std::uint8_t> rgb(ScreenBytes);
+  ComposeScreen(screen, font, DisplayPhase{}, rgb.data());
+  return WritePng(path, ScreenWidth, ScreenHeight, rgb.data(), &error);
+}
+
+} // namespace host

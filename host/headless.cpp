@@ -1,0 +1,182 @@
+#include "host/headless.h"
+
+#include "host/dumps.h"
+#include "host/font.h"
+#include "host/startup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <ostream>
+
+namespace host {
+namespace {
+
+// One run of a parsed script against a started program.
+class ScriptRun {
+public:
+  ScriptRun(pc98::Machine& machine, const Font* font, const std::string& where,
+            std::ostream& messages, const HeadlessLimits& limits)
+      : machine_(machine), font_(font), where_(where), messages_(messages), limits_(limits) {}
+
+  // False when a dump could not be written.
+  bool Do(const ScriptCommand& cmd) {
+    using K = CommandKind;
+    switch (cmd.kind) {
+    case K::Run:
+      Report(cmd, machine_.RunUntilIdle(limits_.run_virtual_ms, limits_.run_wall_ms));
+      return true;
+    case K::Wait:
+      Report(cmd, machine_.RunFor(cmd.ms, limits_.wait_wall_ms));
+      return true;
+    case K::Down:
+    case K::Up:
+    case K::Tap:
+      // An ended program takes no more input; its screen stays as it left it.
+      if (machine_.Exited()) return true;
+      if (cmd.kind == K::Up) {
+        machine_.PostKey(Break(cmd.code));
+      } else {
+        std::int64_t now = machine_.NowMs();
+        machine_.PostKey(cmd.code, now);
+        if (cmd.kind == K::Tap) machine_.PostKey(Break(cmd.code), now + TapHoldMs);
+      }
+      return true;
+    case K::Text:
+    case K::State:
+    case K::Png:
+      return Dump(cmd);
+    }
+    return true;
+  }
+
+private:
+  static std::uint8_t Break(std::uint8_t code) { return static_cast<std::uint8_t>(code | 0x80); }
+
+  void Report(const ScriptCommand& cmd, pc98::Machine::StepEnd end) {
+    using E = pc98::Machine::StepEnd;
+    const char* what = cmd.kind == CommandKind::Run ? "run" : "wait";
+    if (end == E::VirtualLimit)
+      Say(cmd) << what << ": the program did not settle within " << limits_.run_virtual_ms / 1000
+               << " s of virtual time; going on\n";
+    else if (end == E::WallTimeout)
+      Say(cmd) << what << ": the program took longer than "
+               << (cmd.kind == CommandKind::Run ? limits_.run_wall_ms : limits_.wait_wall_ms) / 1000
+               << " s of real time; going on\n";
+  }
+
+  bool Dump(const ScriptCommand& cmd) {
+    // The snapshot is large; it lives on the heap, not on a thread's stack.
+    auto screen = std::make_unique<pc98::ScreenSnapshot>();
+    machine_.Snapshot(*screen);
+    std::string error;
+    bool ok = false;
+    if (cmd.kind == CommandKind::Text)
+      ok = WriteTextDump(cmd.file, *screen, error);
+    else if (cmd.kind == CommandKind::State)
+      ok = WriteStateDump(cmd.file, *screen, error);
+    else
+      ok = WritePngDump(cmd.file, *screen, *font_, error);
+    if (!ok) Say(cmd) << error << '\n';
+    return ok;
+  }
+
+  std::ostream& Say(const ScriptCommand& cmd) {
+    return messages_ << where_ << ':' << cmd.line << ": ";
+  }
+
+  pc98::Machine& machine_;
+  const Font* font_;
+  const std::string& where_;
+  std::ostream& messages_;
+  const HeadlessLimits& limits_;
+};
+
+bool ReadScriptFile(const char* path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "it is a directory";
+    return false;
+  }
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool ok = !std::ferror(f);
+  if (!ok) error = std::strerror(errno);
+  std::fclose(f);
+  return ok;
+}
+
+} // namespace
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::string script_text, std::string script_name,
+                                   std::string program, std::ostream& messages,
+                                   HeadlessLimits limits)
+    : text_(std::move(script_text)), name_(std::move(script_name)), program_(std::move(program)),
+      messages_(messages), limits_(limits) {}
+
+int HeadlessFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
+  const std::string where = program_ + ": " + name_;
+  Script script;
+  std::vector<ScriptError> errors;
+  if (!ParseScript(text_, script, errors)) {
+    for (const ScriptError& e : errors)
+      messages_ << where << ':' << e.line << ": " << e.message << '\n';
+    return ExitMalformedScript;
+  }
+  // Glyphs are read only when a picture is asked for: text and state dumps need no font.
+  std::unique_ptr<Font> font;
+  if (script.NeedsFont()) {
+    font = std::make_unique<Font>();
+    std::string error;
+    if (!font->Load(error)) {
+      messages_ << program_ << ": " << error << '\n';
+      return 1;
+    }
+  }
+
+  machine.Start(entry);
+  ScriptRun run(machine, font.get(), where, messages_, limits_);
+  for (const ScriptCommand& cmd : script.commands) {
+    if (!run.Do(cmd)) {
+      machine.Terminate(ExitDumpFailed);
+      return ExitDumpFailed;
+    }
+  }
+  if (machine.Exited()) return machine.ExitStatus();
+  machine.Terminate(ExitStillRunning);
+  messages_ << program_ << ": the script ended while the program was still running; ended it\n";
+  return ExitStillRunning;
+}
+
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, std::string& why) {
+  const char* path = std::getenv(ScriptVariable);
+  if (!path || !*path) {
+    why = std::string("a headless run needs a script: set ") + ScriptVariable +
+          " to its file (see docs/headless.md)";
+    return nullptr;
+  }
+  std::string text, error;
+  if (!ReadScriptFile(path, text, error)) {
+    why = std::string("cannot read the script ") + path + " (" + ScriptVariable + "): " + error;
+    return nullptr;
+  }
+  return std::make_unique<HeadlessFrontEnd>(std::move(text), path, program, std::cerr);
+}
+
+int RunHeadless(std::string_view script, pc98::GuestEntry entry, std::ostream& messages,
+                HeadlessLimits limits) {
+  HeadlessFrontEnd front_end(std::string(script), "script", "guest", messages, limits);
+  return RunOnFrontEnd(front_end, entry, "guest", messages);
+}
+
+} // namespace host

@@ -1,0 +1,53 @@
+// The script of a headless run: UTF-8 text, one command a line. A `#` at the start of a line or
+// after white space starts a comment; blank lines are ignored; names are not case-sensitive.
+//
+//   run            let the program run until it waits for a key with nothing pending, or ends
+//   wait MS        let it run for MS milliseconds of virtual time
+//   down KEY       post KEY's make code now
+//   up KEY         post KEY's break code now
+//   tap KEY        down KEY now and up KEY 50 ms later
+//   text FILE      write the text screen as UTF-8
+//   state FILE     write the machine's state as JSON
+//   png FILE       write the composed screen as a PNG
+//
+// KEY is a name (ESC, RETURN, SHIFT, CTRL, TAB, SPACE, BS, KP0-KP9, 0-9, A-Z, F1-F10, UP, DOWN,
+// LEFT, RIGHT) or a raw PC-98 key code 0x00-0x7F. FILE is the rest of the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class CommandKind : std::uint8_t { Run, Wait, Down, Up, Tap, Text, State, Png };
+
+struct ScriptCommand {
+  CommandKind kind = CommandKind::Run;
+  int line = 0;          // 1-based, for messages
+  std::int64_t ms = 0;   // Wait
+  std::uint8_t code = 0; // Down, Up, Tap: the make code
+  std::string file;      // Text, State, Png
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+inline constexpr int TapHoldMs = 50; // tap: the release follows the press by this
+inline constexpr std::int64_t MaxWaitMs = 1'000'000'000;
+
+struct Script {
+  std::vector<ScriptCommand> commands;
+  bool NeedsFont() const; // a png command needs the glyphs
+};
+
+// Reads the whole script; false with every malformed line in `errors`.
+bool ParseScript(std::string_view text, Script& script, std::vector<ScriptError>& errors);
+
+// A key name or raw code to its PC-98 make code; false when it is neither.
+bool ParseKey(std::string_view name, std::uint8_t& code);
+
+} // namespace host

@@ -1,0 +1,117 @@
+#include "host/startup.h"
+
+#include "dos/console.h"
+#include "dos/dos_console.h"
+#include "dos/stdio.h"
+#include "host/charset.h"
+#include "host/headless.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+constexpr const char* FrontEndVariable = "PC98_FRONTEND";
+
+std::unique_ptr<FrontEnd> Build(FrontEndFactory factory, const char* what,
+                                const StartOptions& options, std::string& message) {
+  if (!factory) {
+    message = std::string("the ") + what + " front-end is not built into this program";
+    return nullptr;
+  }
+  std::string why;
+  std::unique_ptr<FrontEnd> front_end = factory(options.program, why);
+  if (!front_end) message = std::string("the ") + what + " front-end cannot run: " + why;
+  return front_end;
+}
+
+} // namespace
+
+StartEnvironment ReadStartEnvironment() {
+  StartEnvironment env;
+  if (const char* v = std::getenv(FrontEndVariable); v && *v) {
+    env.has_frontend = true;
+    env.frontend = v;
+  }
+  if (const char* v = std::getenv(ScriptVariable); v && *v) env.has_script = true;
+  env.stdin_terminal = isatty(STDIN_FILENO) == 1;
+  env.stdout_terminal = isatty(STDOUT_FILENO) == 1;
+  return env;
+}
+
+std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const StartOptions& options,
+                                         std::string& message) {
+  if (env.has_frontend) {
+    if (env.frontend == "headless") {
+      std::string why;
+      std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, why);
+      if (!front_end) message = why;
+      return front_end;
+    }
+    if (env.frontend == "window") return Build(options.window, "window", options, message);
+    if (env.frontend == "terminal") return Build(options.terminal, "terminal", options, message);
+    message = std::string(FrontEndVariable) + " is \"" + env.frontend +
+              "\"; it must be window, terminal or headless";
+    return nullptr;
+  }
+
+  if (env.has_script) {
+    std::string why;
+    std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, why);
+    if (!front_end) message = why;
+    return front_end;
+  }
+  // Nothing asked for: the window where there is a display, else the terminal.
+  std::string no_window, no_terminal;
+  if (std::unique_ptr<FrontEnd> window = Build(options.window, "window", options, no_window))
+    return window;
+  if (!env.stdin_terminal || !env.stdout_terminal) {
+    no_terminal = std::string("the terminal front-end needs standard ") +
+                  (!env.stdin_terminal ? "input" : "output") + " to be a terminal";
+  } else if (std::unique_ptr<FrontEnd> terminal =
+                 Build(options.terminal, "terminal", options, no_terminal)) {
+    return terminal;
+  }
+  message = "nothing to show the program on: " + no_window + "; " + no_terminal + "; and " +
+            ScriptVariable + " is not set for a headless run (see docs/headless.md)";
+  return nullptr;
+}
+
+int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
+                  std::ostream& messages) {
+  int status = 0;
+  {
+    // The machine is large; it lives on the heap.
+    auto machine = std::make_unique<pc98::Machine>(front_end.Clock());
+    pc98::SetCurrentMachine(machine.get());
+    dos::StartDosConsole(*machine);
+    dos::MachineConsole console(*machine);
+    dos::SetConsole(&console);
+    status = front_end.Run(*machine, entry);
+    machine.reset(); // joins the program's thread before the console it wrote to goes
+    dos::SetConsole(nullptr);
+    pc98::SetCurrentMachine(nullptr);
+  }
+  // The program's own message may have been on a screen that is gone now; say it here too.
+  const dos::OpenFailure& failure = dos::LastOpenFailure();
+  if (failure.failed)
+    messages << program << ": cannot open " << ShiftJisToUtf8(failure.name) << ": "
+             << failure.reason << '\n';
+  return status;
+}
+
+int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
+  std::string message;
+  std::unique_ptr<FrontEnd> front_end = ChooseFrontEnd(ReadStartEnvironment(), options, message);
+  if (!front_end) {
+    std::cerr << options.program << ": " << message << '\n';
+    return 1;
+  }
+  return RunOnFrontEnd(*front_end, entry, options.program, std::cerr);
+}
+
+} // namespace host
