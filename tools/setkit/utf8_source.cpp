@@ -67,14 +67,17 @@ Utf8Step DecodeUtf8(std::string_view text, int offset) {
 }
 
 bool LooksLikeUtf8(std::string_view text) {
-  bool wide = false;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") return true;
+  // Shift-JIS text seldom forms a valid multi-byte UTF-8 sequence, while a UTF-8 file with a
+  // stray byte or two is still UTF-8 and should be reported as such.
+  int wide = 0, invalid = 0;
   for (int i = 0; i < static_cast<int>(text.size());) {
     Utf8Step s = DecodeUtf8(text, i);
-    if (!s.valid) return false;
-    wide = wide || s.cp >= 0x80;
+    if (!s.valid) ++invalid;
+    else if (s.cp >= 0x80) ++wide;
     i += s.length;
   }
-  return wide;
+  return wide > 0 && wide >= 4 * invalid;
 }
 
 int EncodeForSource(char32_t cp, unsigned char out[2]) {

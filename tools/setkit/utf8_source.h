@@ -22,8 +22,8 @@ struct Utf8Step {
 // past U+10FFFF gives valid false and length 1.
 Utf8Step DecodeUtf8(std::string_view text, int offset);
 
-// True for text that is valid UTF-8 and holds at least one non-ASCII character (or starts with
-// a byte-order mark): plain ASCII reads the same in both encodings.
+// True for text that starts with a byte-order mark, or holds non-ASCII UTF-8 characters and few
+// bytes that are not UTF-8: plain ASCII reads the same in both encodings.
 bool LooksLikeUtf8(std::string_view text);
 
 struct ConversionProblem {
