@@ -37,7 +37,7 @@ void BossScreen() {
   SetCursor(1);
   SetTextAttr(0x20E); // yellow, reverse: a yellow bar with the characters cut out
   gotoxy(1, 24);
-  ConPrintf("%s", StatusLine);
+  ConPrintf("%s", StatusLine); // as if it were the format: it holds no %
   SetTextAttr(15);
   // Through standard output, in the system console's own attribute.
   gotoxy(1, 1);

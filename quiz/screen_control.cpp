@@ -24,7 +24,7 @@ void SendEscape(const char* tail) {
 
 void PutPiece(int column, int row, const char* piece) {
   gotoxy(column, row);
-  ConPrintf("%s", piece); // a piece holds no %, so this is the piece as the format
+  ConPrintf("%s", piece); // as if the piece were the format: none holds a %
 }
 
 void DrawEdge(int left, int right, int row, const char* first, const char* middle,
