@@ -4,6 +4,7 @@
 #include "host/charset.h"
 #include "set_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -333,6 +334,56 @@ TEST_P(CheckMessages, ReportsExactlyTheExpectedLines) {
 
 INSTANTIATE_TEST_SUITE_P(Problems, CheckMessages, ::testing::ValuesIn(Fixtures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace setkit_test
+
+namespace setkit_test {
+namespace {
+
+// A new author's first draft: one problem of each kind, on lines of their own, all reported
+// in one run and in line order.
+TEST(CheckMessagesTogether, EveryProblemOfADraftIsReportedInOneRun) {
+  const char* names[] = {"TitleTooLong",
+                         "DescriptionTooLongForTheMenu",
+                         "LongLine",
+                         "AnswerFullWidth",
+                         "AnswerAfterABlank",
+                         "EndOfFileByte",
+                         "AnswerFour",
+                         "LoneCarriageReturn",
+                         "AnswerZero",
+                         "ChoiceOneByteTooLong",
+                         "AnswerEmpty",
+                         "ByteDroppedByTheGame",
+                         "Tab",
+                         "LoneLeadByte",
+                         "BadSecondByte",
+                         "NoCharacterStartsHere",
+                         "BoxDrawingOfJisRow8",
+                         "PastJisRow94",
+                         "OptionalRomRow",
+                         "RepeatedQuestion",
+                         "RepeatedChoice",
+                         "EmptyChoice"};
+  Lines lines = CleanSet();
+  std::vector<std::pair<int, std::string>> expected;
+  for (const char* name : names) {
+    const Fixture* f = nullptr;
+    for (const Fixture& g : Fixtures)
+      if (std::string(g.name) == name) f = &g;
+    ASSERT_NE(f, nullptr) << name;
+    ASSERT_EQ(f->input, Input::ShiftJisSource) << name;
+    f->change(lines);
+    for (const std::string& e : f->expected)
+      expected.emplace_back(std::stoi(e.substr(e.find(':') + 1)), e);
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  Lines want;
+  for (const auto& e : expected) want.push_back(e.second);
+  EXPECT_EQ(CheckLines("set.txt", JoinLines(lines)), want);
+}
 
 } // namespace
 } // namespace setkit_test
