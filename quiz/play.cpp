@@ -126,7 +126,7 @@ void PlaySet() {
 
 void AskQuestion(std::int16_t index) {
   const QuestionRecord& q = Questions[index];
-  char number[8];  // room for any 16-bit value
+  char number[8]; // room for any 16-bit value
   std::snprintf(number, sizeof number, "%d", index + 1);
   SetTextColor(2);
   clrscr();
