@@ -60,13 +60,24 @@ private:
   void Report(const ScriptCommand& cmd, pc98::Machine::StepEnd end) {
     using E = pc98::Machine::StepEnd;
     const char* what = cmd.kind == CommandKind::Run ? "run" : "wait";
+    int wall_ms = cmd.kind == CommandKind::Run ? limits_.run_wall_ms : limits_.wait_wall_ms;
     if (end == E::VirtualLimit)
-      Say(cmd) << what << ": the program did not settle within " << limits_.run_virtual_ms / 1000
-               << " s of virtual time; going on\n";
+      Say(cmd) << what << ": the program did not settle within " << Seconds(limits_.run_virtual_ms)
+               << " of virtual time; going on\n";
     else if (end == E::WallTimeout)
-      Say(cmd) << what << ": the program took longer than "
-               << (cmd.kind == CommandKind::Run ? limits_.run_wall_ms : limits_.wait_wall_ms) / 1000
-               << " s of real time; going on\n";
+      Say(cmd) << what << ": the program took longer than " << Seconds(wall_ms)
+               << " of real time; going on\n";
+  }
+
+  static std::string Seconds(std::int64_t ms) {
+    std::string s = std::to_string(ms / 1000);
+    if (ms % 1000) {
+      char fraction[8];
+      std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(ms % 1000));
+      s += fraction;
+      while (s.back() == '0') s.pop_back();
+    }
+    return s + " s";
   }
 
   bool Dump(const ScriptCommand& cmd) {
@@ -158,9 +169,10 @@ int HeadlessFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
   return ExitStillRunning;
 }
 
-std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, std::string& why) {
-  const char* path = std::getenv(ScriptVariable);
-  if (!path || !*path) {
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, const std::string& script_path,
+                                               std::string& why) {
+  const char* path = script_path.c_str();
+  if (!*path) {
     why = std::string("a headless run needs a script: set ") + ScriptVariable +
           " to its file (see docs/headless.md)";
     return nullptr;

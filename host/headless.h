@@ -42,9 +42,10 @@ private:
   HeadlessLimits limits_;
 };
 
-// The process's headless front-end: the script named by PC98_SCRIPT, messages on standard
-// error. nullptr and the reason when the variable is unset or the file cannot be read.
-std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, std::string& why);
+// The process's headless front-end: the script at `script_path` (PC98_SCRIPT), messages on
+// standard error. nullptr and the reason when the path is empty or the file cannot be read.
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, const std::string& script_path,
+                                               std::string& why);
 
 // A whole headless run in this process, as the real start-up does it (host/startup.h's
 // RunOnFrontEnd), from a script text: for tests of the host and of programs on the machine.

@@ -37,7 +37,7 @@ StartEnvironment ReadStartEnvironment() {
     env.has_frontend = true;
     env.frontend = v;
   }
-  if (const char* v = std::getenv(ScriptVariable); v && *v) env.has_script = true;
+  if (const char* v = std::getenv(ScriptVariable); v && *v) env.script = v;
   env.stdin_terminal = isatty(STDIN_FILENO) == 1;
   env.stdout_terminal = isatty(STDOUT_FILENO) == 1;
   return env;
@@ -48,7 +48,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
   if (env.has_frontend) {
     if (env.frontend == "headless") {
       std::string why;
-      std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, why);
+      std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, env.script, why);
       if (!front_end) message = why;
       return front_end;
     }
@@ -59,9 +59,9 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
     return nullptr;
   }
 
-  if (env.has_script) {
+  if (!env.script.empty()) {
     std::string why;
-    std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, why);
+    std::unique_ptr<FrontEnd> front_end = MakeHeadlessFrontEnd(options.program, env.script, why);
     if (!front_end) message = why;
     return front_end;
   }

@@ -31,7 +31,7 @@ int RunProgram(pc98::GuestEntry entry, const StartOptions& options);
 struct StartEnvironment {
   bool has_frontend = false;
   std::string frontend; // PC98_FRONTEND as set
-  bool has_script = false;
+  std::string script;   // PC98_SCRIPT; empty when unset
   bool stdin_terminal = false;
   bool stdout_terminal = false;
 };
