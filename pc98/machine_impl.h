@@ -53,6 +53,10 @@ struct Machine::Impl {
   bool guest_blocked = false; // the guest waits inside the machine (held, idle or asleep)
   bool guest_idle = false;    // real clock: waiting for a key with nothing scheduled
 
+  HostWake host_wake = nullptr;
+  void* host_wake_context = nullptr;
+  std::uint64_t woken_version = 0; // the screen_version the front-end was last woken for
+
   Grant grant = Grant::None;
   std::int64_t grant_limit_ms = 0; // Until: the target time; UntilIdle: the virtual limit
   bool step_done = false;
@@ -71,6 +75,7 @@ struct Machine::Impl {
   void Wait(std::unique_lock<std::mutex>& lock);
   void Sleep(std::unique_lock<std::mutex>& lock, std::int64_t ms);
   void WaitReal(std::unique_lock<std::mutex>& lock, std::int64_t until_ms);
+  void WakeHost(bool always);
 
   void SystemKey(std::uint8_t code); // the system handler's treatment of one received code
   void GuestMain(GuestEntry entry);

@@ -98,7 +98,15 @@ void Machine::Impl::RaiseIrq1(std::unique_lock<std::mutex>& lock) {
   handler();
 }
 
+void Machine::Impl::WakeHost(bool always) {
+  if (host_wake == nullptr) return;
+  if (!always && machine.screen_version == woken_version) return;
+  woken_version = machine.screen_version;
+  host_wake(host_wake_context);
+}
+
 void Machine::Impl::WaitReal(std::unique_lock<std::mutex>& lock, std::int64_t until_ms) {
+  WakeHost(false);
   guest_blocked = true;
   if (until_ms == Forever) {
     guest_cv.wait(lock);
@@ -183,6 +191,7 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   status = result;
   grant = Grant::None;
   host_cv.notify_all();
+  WakeHost(true);
 }
 
 bool Machine::Impl::AwaitExit(std::unique_lock<std::mutex>& lock, int timeout_ms) {
@@ -300,6 +309,13 @@ Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
   if (s.step_done) return s.step_end;
   s.grant = Impl::Grant::None;
   return StepEnd::WallTimeout;
+}
+
+void Machine::SetHostWake(HostWake wake, void* context) {
+  std::lock_guard lock(mutex_);
+  impl_->host_wake = wake;
+  impl_->host_wake_context = context;
+  impl_->woken_version = screen_version;
 }
 
 bool Machine::WaitExit(int timeout_ms) {
