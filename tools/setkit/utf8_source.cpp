@@ -73,8 +73,10 @@ bool LooksLikeUtf8(std::string_view text) {
   int wide = 0, invalid = 0;
   for (int i = 0; i < static_cast<int>(text.size());) {
     Utf8Step s = DecodeUtf8(text, i);
-    if (!s.valid) ++invalid;
-    else if (s.cp >= 0x80) ++wide;
+    if (!s.valid)
+      ++invalid;
+    else if (s.cp >= 0x80)
+      ++wide;
     i += s.length;
   }
   return wide > 0 && wide >= 4 * invalid;
