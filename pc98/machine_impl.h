@@ -46,6 +46,7 @@ struct Machine::Impl {
   std::thread thread;
   std::thread::id guest_id; // set by Start; before that any caller is the guest
   bool started = false;
+  bool entered = false; // the program's thread has begun
   bool exited = false;
   int status = 0;
   bool terminating = false;

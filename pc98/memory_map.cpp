@@ -39,7 +39,7 @@ std::uint8_t TileCompare(const GraphicsLayer& g, std::uint32_t offset) {
   std::uint8_t result = 0xFF;
   for (int p = 0; p < PlaneCount; ++p) {
     if (!PlaneEnabled(g, p)) continue;
-    result &= static_cast<std::uint8_t>(~(g.planes[g.access_page][p][offset] ^ g.tiles[p]));
+    result &= static_cast<std::uint8_t>(~(g.planes[g.access_page & 1][p][offset] ^ g.tiles[p]));
   }
   return result;
 }
@@ -47,7 +47,7 @@ std::uint8_t TileCompare(const GraphicsLayer& g, std::uint32_t offset) {
 void ChargerWrite(GraphicsLayer& g, std::uint32_t offset, std::uint8_t data) {
   for (int p = 0; p < PlaneCount; ++p) {
     if (!PlaneEnabled(g, p)) continue;
-    std::uint8_t& b = g.planes[g.access_page][p][offset];
+    std::uint8_t& b = g.planes[g.access_page & 1][p][offset];
     if (g.grcg == GrcgMode::Tdw) {
       b = g.tiles[p];
     } else {
@@ -75,7 +75,7 @@ std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint32_t off) {
   int p = PlaneAt(addr, offset);
   if (p < 0) return 0xFF;
   if (graphics.grcg == GrcgMode::Tdw) return TileCompare(graphics, offset);
-  return graphics.planes[graphics.access_page][p][offset];
+  return graphics.planes[graphics.access_page & 1][p][offset];
 }
 
 void Machine::WriteByte(std::uint16_t seg, std::uint32_t off, std::uint8_t value) {
@@ -101,7 +101,7 @@ void Machine::WriteByte(std::uint16_t seg, std::uint32_t off, std::uint8_t value
   int p = PlaneAt(addr, offset);
   if (p < 0) return;
   if (graphics.grcg == GrcgMode::Off) {
-    graphics.planes[graphics.access_page][p][offset] = value;
+    graphics.planes[graphics.access_page & 1][p][offset] = value;
   } else {
     ChargerWrite(graphics, offset, value);
   }

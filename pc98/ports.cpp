@@ -80,8 +80,8 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
     g.tile_next = 0;
     return;
   case PortGrcgTile:
-    g.tiles[g.tile_next] = value;
-    g.tile_next = (g.tile_next + 1) % PlaneCount;
+    g.tiles[g.tile_next & 3] = value;
+    g.tile_next = (g.tile_next + 1) & 3;
     return;
   case PortShowPage:
     g.show_page = value & 1;
@@ -96,7 +96,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   case PortPaletteGreen:
   case PortPaletteRed:
   case PortPaletteBlue:
-    g.palette[g.palette_index][(port - PortPaletteGreen) / 2] = value & 0x0F;
+    g.palette[g.palette_index & 0x0F][(port - PortPaletteGreen) / 2] = value & 0x0F;
     ++screen_version;
     return;
   default:

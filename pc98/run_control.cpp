@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace pc98 {
 
@@ -22,6 +23,13 @@ namespace {
 constexpr std::int64_t UnstartedWaitMs = 10;
 
 constexpr int KeyboardVector = 0x09;
+
+// now + span, kept below the end of time whatever span the host passes.
+std::int64_t Later(std::int64_t now, std::int64_t span) {
+  span = std::max<std::int64_t>(span, 0);
+  constexpr std::int64_t end_of_time = std::numeric_limits<std::int64_t>::max() - 1;
+  return span > end_of_time - now ? end_of_time : now + span;
+}
 
 } // namespace
 
@@ -151,7 +159,7 @@ void Machine::Impl::Wait(std::unique_lock<std::mutex>& lock) {
 void Machine::Impl::Sleep(std::unique_lock<std::mutex>& lock, std::int64_t ms) {
   if (!OnGuestThread()) return;
   DeliverDue(lock);
-  std::int64_t end = Now() + std::max<std::int64_t>(ms, 0);
+  std::int64_t end = Later(Now(), ms);
   for (;;) {
     if (terminating || Now() >= end) return;
     // Inside a handler nothing is delivered, so events do not cut the sleep short there.
@@ -174,6 +182,7 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   try {
     {
       std::unique_lock lock(machine.mutex_);
+      entered = true;
       AwaitGrant(lock);
     }
     entry();
@@ -273,7 +282,7 @@ Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_l
     return s.guest_idle ? StepEnd::Idle : StepEnd::WallTimeout;
   }
   s.grant = Impl::Grant::UntilIdle;
-  s.grant_limit_ms = s.virtual_ms + std::max<std::int64_t>(virtual_limit_ms, 0);
+  s.grant_limit_ms = Later(s.virtual_ms, virtual_limit_ms);
   s.step_done = false;
   s.guest_cv.notify_all();
   s.host_cv.wait_for(lock, wall, [&] { return s.exited || s.step_done; });
@@ -301,7 +310,7 @@ Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
     return span <= wall ? StepEnd::TimeReached : StepEnd::WallTimeout;
   }
   s.grant = Impl::Grant::Until;
-  s.grant_limit_ms = s.virtual_ms + ms;
+  s.grant_limit_ms = Later(s.virtual_ms, ms);
   s.step_done = false;
   s.guest_cv.notify_all();
   s.host_cv.wait_for(lock, wall, [&] { return s.exited || s.step_done; });
@@ -332,7 +341,7 @@ void Machine::Terminate(int status) {
   s.guest_cv.notify_all();
   // A program waiting inside the machine unwinds at once; let it finish before returning so
   // that its status is there to read. One running free stops at its next stand-in call.
-  bool held = s.guest_blocked || (s.Stepped() && s.grant == Impl::Grant::None);
+  bool held = s.guest_blocked || !s.entered;
   if (s.started && !s.OnGuestThread() && held) {
     constexpr int UnwindWaitMs = 10000;
     s.AwaitExit(lock, UnwindWaitMs);
