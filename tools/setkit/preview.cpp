@@ -132,7 +132,13 @@ std::string Caption(const std::string& screen, const std::vector<std::string>& r
   int q = std::stoi(screen.substr(1));
   std::string caption = "Question " + std::to_string(q);
   int r = QuestionRecord(q);
-  if (r < static_cast<int>(records.size())) caption += ": " + host::ShiftJisToUtf8(records[r]);
+  if (r < static_cast<int>(records.size())) {
+    // Control bytes would break the caption's line; they show as spaces here.
+    std::string text = records[r];
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    caption += ": " + host::ShiftJisToUtf8(text);
+  }
   return caption;
 }
 

@@ -1,0 +1,164 @@
+// setkit preview runs the game itself; its dumps are the truth that the layout check of
+// setkit check must agree with.
+
+#include "set_fixture.h"
+#include "tools/setkit/preview.h"
+#include "tools/setkit/screen_layout.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace setkit_test {
+namespace {
+
+bool GameBuilt() {
+  return !std::string(QUIZ_PROGRAM).empty() &&
+         std::filesystem::exists(std::string(DEMO_PLAY_DIR) + "/quiz4.gt3");
+}
+
+#define SKIP_WITHOUT_GAME()                                                                        \
+  if (!GameBuilt()) GTEST_SKIP() << "the game or the demo pictures are not built"
+
+setkit::PreviewOptions Options(const std::string& q) {
+  setkit::PreviewOptions o;
+  o.question_file = q;
+  o.quiz = QUIZ_PROGRAM;
+  o.pictures = DEMO_PLAY_DIR;
+  return o;
+}
+
+// The screens of a text preview: caption line, then the text screen's rows.
+std::vector<std::vector<std::string>> Screens(const std::string& text) {
+  std::vector<std::vector<std::string>> screens;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("== ", 0) == 0)
+      screens.push_back({line});
+    else if (!screens.empty())
+      screens.back().push_back(line);
+  }
+  return screens;
+}
+
+// Screen row (1-based) of the first row holding `needle`, 0 when none does.
+int RowOf(const std::vector<std::string>& screen, const std::string& needle) {
+  for (std::size_t i = 1; i < screen.size(); ++i)
+    if (screen[i].find(needle) != std::string::npos) return static_cast<int>(i);
+  return 0;
+}
+
+struct Layout {
+  const char* name;
+  std::string text, choice1, choice2, choice3;
+};
+
+const std::string A = "\x82\xA0";      // あ, two columns
+const std::string Narrow = "\x85\x40"; // NEC row 9, one column
+
+const Layout Layouts[] = {
+    {"Short", "q", "a", "b", "c"},
+    {"QuestionFillsItsRow", std::string(40, 'q'), "a", "b", "c"},
+    {"QuestionOneColumnOver", std::string(41, 'q'), "a", "b", "c"},
+    {"DoubleByteAtTheRightEdge", std::string(39, 'q') + A, "a", "b", "c"},
+    {"ChoiceFillsItsRow", "q", std::string(39, 'a'), "b", "c"},
+    {"ChoiceDoubleByteAtTheRightEdge", "q", std::string(38, 'a') + A, "b", "c"},
+    {"NarrowCharacters",
+     [] {
+       std::string s;
+       for (int i = 0; i < 40; ++i) s += Narrow;
+       return s;
+     }(),
+     "a", "b", "c"},
+    {"LongestFields",
+     std::string(1, 'q') +
+         [] {
+           std::string s;
+           for (int i = 0; i < 64; ++i) s += A;
+           return s;
+         }(),
+     std::string(64, 'a'), std::string(64, 'b'), std::string(64, 'c')},
+    {"CarriageReturn", "abcdef\rxy", "a", "b", "c"},
+    {"LineFeedsScrollOneRow", "q" + std::string(12, '\n'), "a", "b", "c"},
+    {"LineFeedsScrollTheHeadingAway", "q" + std::string(13, '\n'), "a", "b", "c"},
+    {"LineFeedsScrollTheQuestionAway", "q" + std::string(16, '\n'), "a", "b", "c"},
+};
+
+TEST(Preview, TheLayoutCheckAgreesWithTheGamesScreens) {
+  SKIP_WITHOUT_GAME();
+  std::vector<std::string> records = CleanSet();
+  int n = sizeof Layouts / sizeof Layouts[0];
+  for (int k = 1; k <= n; ++k) {
+    const Layout& l = Layouts[k - 1];
+    int r = QuestionLine(k);
+    records[r] = l.text, records[r + 1] = l.choice1, records[r + 2] = l.choice2,
+    records[r + 3] = l.choice3;
+  }
+  TempDir dir;
+  WriteFile(dir.Path("set.q"), QuestionFileOf(records));
+  setkit::PreviewOptions o = Options(dir.Path("set.q"));
+  o.text = true;
+  std::ostringstream out, err;
+  ASSERT_TRUE(setkit::Preview(o, out, err)) << err.str();
+  auto screens = Screens(out.str());
+  ASSERT_EQ(screens.size(), 52u) << out.str();
+  for (int k = 1; k <= n; ++k) {
+    const Layout& l = Layouts[k - 1];
+    SCOPED_TRACE(l.name);
+    const auto& screen = screens[k];
+    int rows = setkit::QuestionScreenRows(k, l.text, l.choice1, l.choice2, l.choice3);
+    int scrolled = std::max(0, rows - setkit::QuizWindowRows);
+    // The window starts on screen row 2; its rows scroll off at the top.
+    EXPECT_EQ(RowOf(screen, "答え >"), 1 + rows - scrolled);
+    int heading = 3 - scrolled;
+    EXPECT_EQ(RowOf(screen, "第" + std::to_string(k) + "問"), heading >= 2 ? heading : 0);
+  }
+}
+
+TEST(Preview, WritesEveryScreenAndAnIndexAsTheGameDumpsThem) {
+  SKIP_WITHOUT_GAME();
+  TempDir dir;
+  WriteFile(dir.Path("set.q"), QuestionFileOf(CleanSet()));
+  std::ostringstream out, err;
+  ASSERT_TRUE(setkit::Preview(
+      [&] {
+        setkit::PreviewOptions o = Options(dir.Path("set.q"));
+        o.out_dir = dir.Path("preview");
+        return o;
+      }(),
+      out, err))
+      << err.str();
+  std::string index = ReadFile(dir.Path("preview/index.html"));
+  for (const std::string& screen : setkit::PreviewScreens()) {
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("preview/" + screen + ".png"))) << screen;
+    EXPECT_NE(index.find("src=\"" + screen + ".png\""), std::string::npos) << screen;
+  }
+  // The game's own dump of question 1, taken by hand, is the preview's picture of it.
+  std::filesystem::create_directory(dir.Path("game"));
+  for (const char* f : {"quiz1.gt3", "quiz2.gt3", "quiz3.gt3", "quiz4.gt3"})
+    std::filesystem::copy_file(std::string(DEMO_PLAY_DIR) + "/" + f, dir.Path("game/") + f);
+  std::filesystem::copy_file(dir.Path("set.q"), dir.Path("game/set.q"));
+  WriteFile(dir.Path("game/quiz.cfg"), "set.q\r\n");
+  WriteFile(dir.Path("game/s.script"),
+            "run\ntap KP1\nrun\npng q01.png\ntap ESC\nrun\ntap ESC\nrun\n");
+  EXPECT_EQ(setkit_test::Run("cd '" + dir.Path("game") +
+                             "' && PC98_FRONTEND=headless PC98_SCRIPT=s.script '" + QUIZ_PROGRAM +
+                             "' >/dev/null 2>&1"),
+            1);
+  EXPECT_EQ(ReadFile(dir.Path("game/q01.png")), ReadFile(dir.Path("preview/q01.png")));
+}
+
+TEST(Preview, ReportsAGameThatCannotBeFound) {
+  TempDir dir;
+  WriteFile(dir.Path("set.q"), QuestionFileOf(CleanSet()));
+  setkit::PreviewOptions o = Options(dir.Path("set.q"));
+  o.quiz = dir.Path("no-such-game");
+  o.text = true;
+  std::ostringstream out, err;
+  EXPECT_FALSE(setkit::Preview(o, out, err));
+  EXPECT_NE(err.str().find("did not run the preview through"), std::string::npos) << err.str();
+}
+
+} // namespace
+} // namespace setkit_test
