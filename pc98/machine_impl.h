@@ -14,6 +14,15 @@
 
 namespace pc98 {
 
+// The ports the machine's own code talks to.
+namespace io {
+inline constexpr std::uint16_t Pic = 0x00;
+inline constexpr std::uint16_t KeyData = 0x41;
+inline constexpr std::uint16_t KeyStatus = 0x43; // read: status; write: command
+inline constexpr std::uint8_t PicEoi = 0x20;
+inline constexpr std::uint8_t UsartErrorReset = 0x16; // error reset, receiver enable, DTR
+} // namespace io
+
 struct Machine::Impl {
   using Clock = std::chrono::steady_clock;
   static constexpr std::int64_t Forever = std::numeric_limits<std::int64_t>::max();
@@ -81,6 +90,9 @@ struct Machine::Impl {
   void SystemKey(std::uint8_t code); // the system handler's treatment of one received code
   void GuestMain(GuestEntry entry);
   bool AwaitExit(std::unique_lock<std::mutex>& lock, int timeout_ms);
+  // Host side: grants a step of the stepped program and waits for its end.
+  StepEnd Step(std::unique_lock<std::mutex>& lock, Grant kind, std::int64_t limit_ms,
+               std::chrono::milliseconds wall);
 
   std::int64_t Now() const;
   Clock::time_point WallAt(std::int64_t ms) const { return start + std::chrono::milliseconds(ms); }

@@ -8,9 +8,6 @@ namespace pc98 {
 
 namespace {
 
-constexpr std::uint16_t PortPic = 0x00;
-constexpr std::uint16_t PortKeyData = 0x41;
-constexpr std::uint16_t PortKeyCommand = 0x43;
 constexpr std::uint16_t PortModeFlipFlop2 = 0x6A;
 constexpr std::uint16_t PortGrcgMode = 0x7C;
 constexpr std::uint16_t PortGrcgTile = 0x7E;
@@ -21,7 +18,6 @@ constexpr std::uint16_t PortPaletteGreen = 0xAA;
 constexpr std::uint16_t PortPaletteRed = 0xAC;
 constexpr std::uint16_t PortPaletteBlue = 0xAE;
 
-constexpr std::uint8_t PicNonSpecificEoi = 0x20;
 constexpr std::uint8_t PicSpecificEoiIrq1 = 0x61;
 constexpr std::uint8_t UsartCommandErrorReset = 0x10; // the ER bit of a command byte
 constexpr std::uint8_t GrcgOn = 0x80;
@@ -33,10 +29,10 @@ std::uint8_t Machine::In(std::uint16_t port) {
   std::unique_lock lock(mutex_);
   impl_->Touch(lock);
   switch (port) {
-  case PortKeyData:
+  case io::KeyData:
     usart.status &= static_cast<std::uint8_t>(~UsartRxReady);
     return usart.data;
-  case PortKeyCommand:
+  case io::KeyStatus:
     return usart.status;
   default:
     ++unknown_port_reads;
@@ -49,17 +45,17 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   impl_->Touch(lock);
   GraphicsLayer& g = graphics;
   switch (port) {
-  case PortPic:
+  case io::Pic:
     // Only IRQ 1 is ever in service here, so a non-specific EOI ends it as a specific one does;
     // the other command words of the 8259 change nothing the machine models.
-    if (value == PicNonSpecificEoi || value == PicSpecificEoiIrq1) {
+    if (value == io::PicEoi || value == PicSpecificEoiIrq1) {
       pic.irq1_in_service = false;
       ++pic.eoi_count;
       // Sent by the main program rather than a handler, it lets a latched request in at once.
       if (impl_->OnGuestThread()) impl_->DeliverDue(lock);
     }
     return;
-  case PortKeyCommand:
+  case io::KeyStatus:
     if (value & UsartCommandErrorReset) {
       usart.status &= static_cast<std::uint8_t>(~UsartErrors);
       ++usart.resets;

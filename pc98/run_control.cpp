@@ -203,6 +203,19 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   WakeHost(true);
 }
 
+Machine::StepEnd Machine::Impl::Step(std::unique_lock<std::mutex>& lock, Grant kind,
+                                     std::int64_t limit_ms, std::chrono::milliseconds wall) {
+  grant = kind;
+  grant_limit_ms = limit_ms;
+  step_done = false;
+  guest_cv.notify_all();
+  host_cv.wait_for(lock, wall, [this] { return exited || step_done; });
+  if (exited) return StepEnd::Exited;
+  if (step_done) return step_end;
+  grant = Grant::None; // the program stops at its next stand-in call
+  return StepEnd::WallTimeout;
+}
+
 bool Machine::Impl::AwaitExit(std::unique_lock<std::mutex>& lock, int timeout_ms) {
   if (!started) return exited;
   return host_cv.wait_for(lock, std::chrono::milliseconds(std::max(timeout_ms, 0)),
@@ -281,15 +294,7 @@ Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_l
     if (s.exited) return StepEnd::Exited;
     return s.guest_idle ? StepEnd::Idle : StepEnd::WallTimeout;
   }
-  s.grant = Impl::Grant::UntilIdle;
-  s.grant_limit_ms = Later(s.virtual_ms, virtual_limit_ms);
-  s.step_done = false;
-  s.guest_cv.notify_all();
-  s.host_cv.wait_for(lock, wall, [&] { return s.exited || s.step_done; });
-  if (s.exited) return StepEnd::Exited;
-  if (s.step_done) return s.step_end;
-  s.grant = Impl::Grant::None; // the program stops at its next stand-in call
-  return StepEnd::WallTimeout;
+  return s.Step(lock, Impl::Grant::UntilIdle, Later(s.virtual_ms, virtual_limit_ms), wall);
 }
 
 Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
@@ -309,15 +314,7 @@ Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
     if (s.exited) return StepEnd::Exited;
     return span <= wall ? StepEnd::TimeReached : StepEnd::WallTimeout;
   }
-  s.grant = Impl::Grant::Until;
-  s.grant_limit_ms = Later(s.virtual_ms, ms);
-  s.step_done = false;
-  s.guest_cv.notify_all();
-  s.host_cv.wait_for(lock, wall, [&] { return s.exited || s.step_done; });
-  if (s.exited) return StepEnd::Exited;
-  if (s.step_done) return s.step_end;
-  s.grant = Impl::Grant::None;
-  return StepEnd::WallTimeout;
+  return s.Step(lock, Impl::Grant::Until, Later(s.virtual_ms, ms), wall);
 }
 
 void Machine::SetHostWake(HostWake wake, void* context) {

@@ -8,11 +8,6 @@ namespace pc98 {
 
 namespace {
 
-constexpr std::uint16_t PortPic = 0x00;
-constexpr std::uint16_t PortKeyData = 0x41;
-constexpr std::uint16_t PortKeyStatus = 0x43;
-constexpr std::uint8_t PicEoi = 0x20;
-constexpr std::uint8_t UsartErrorReset = 0x16;
 constexpr std::uint8_t BreakBit = 0x80;
 
 constexpr std::uint8_t CodeShift = 0x70;
@@ -83,15 +78,15 @@ void Machine::Impl::SystemKey(std::uint8_t code) {
 
 void Machine::SystemKeyboardHandler() {
   Machine& m = CurrentMachine();
-  std::uint8_t status = inp(PortKeyStatus);
-  std::uint8_t code = inp(PortKeyData);
+  std::uint8_t status = inp(io::KeyStatus);
+  std::uint8_t code = inp(io::KeyData);
   if (status & UsartErrors) {
-    outp(PortKeyStatus, UsartErrorReset); // the damaged byte is dropped; receive again
+    outp(io::KeyStatus, io::UsartErrorReset); // the damaged byte is dropped; receive again
   } else if (status & UsartRxReady) {
     std::lock_guard lock(m.mutex_);
     m.impl_->SystemKey(code);
   }
-  outp(PortPic, PicEoi);
+  outp(io::Pic, io::PicEoi);
 }
 
 } // namespace pc98
