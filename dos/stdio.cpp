@@ -155,6 +155,10 @@ bool OpenForWriting(FILE* f, const char* name) {
     if (f->fd < 0) return Fail(name, std::strerror(errno)), false;
     return true;
   }
+  // A file the user may not write stays as it is, although its directory would let the
+  // temporary file replace it.
+  if (exists && ::access(place.path.c_str(), W_OK) != 0)
+    return Fail(name, std::strerror(errno)), false;
   // Replace the file a symbolic link points at, not the link.
   std::string target = place.path;
   if (exists) {

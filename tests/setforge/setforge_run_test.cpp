@@ -249,12 +249,22 @@ TEST_F(SetforgeRun, TargetDirectoryNotWritable) {
   }
   Outcome run = RunSetforge({"ro/set"}, 0, user);
   chmod("ro", 0755);
+  // A question file the user may not write is kept too, in a directory open to all.
+  Put("rw/set.txt", "x\n");
+  Put("rw/set.q", "read-only");
+  ASSERT_EQ(chmod("rw", 0777), 0);
+  ASSERT_EQ(chmod("rw/set.q", 0444), 0);
+  Outcome read_only = RunSetforge({"rw/set"}, 0, user);
   if (user >= 0 && (run.status == 126 || run.status == 127))
     GTEST_SKIP() << "the build tree is out of an ordinary user's reach";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "file open error");
   EXPECT_EQ(run.err, "setforge: ro/set.q: " + std::string(std::strerror(EACCES)) + "\n");
   EXPECT_EQ(Entries("ro"), "set.txt ");
+  EXPECT_EQ(read_only.status, 1);
+  EXPECT_EQ(read_only.out, "file open error");
+  EXPECT_EQ(Get("rw/set.q"), "read-only");
+  EXPECT_EQ(Entries("rw"), "set.q set.txt ");
 }
 
 TEST_F(SetforgeRun, FullDeviceIsAWriteError) {
