@@ -154,6 +154,14 @@ constexpr char16_t AnkGraphicHigh[32] = {
 
 constexpr char32_t Replacement = 0xFFFD;
 
+// Characters that other Shift-JIS decoders give for codes CP932 reads otherwise (the JIS forms
+// of the wave dash, double bar, minus, dash and the Latin-1 signs): text typed on another
+// system still finds its code.
+constexpr ReverseEntry JisAlternates[] = {
+    {0x00A2, 0x8191}, {0x00A3, 0x8192}, {0x00AC, 0x81CA}, {0x2014, 0x815C},
+    {0x2016, 0x8161}, {0x2212, 0x817C}, {0x301C, 0x8160},
+};
+
 } // namespace
 
 bool IsShiftJisLead(std::uint8_t b) {
@@ -225,6 +233,8 @@ int UnicodeToShiftJis(char32_t cp, std::uint8_t out[2]) {
     return 2;
   }
   std::uint16_t sjis = Tables().Reverse(cp);
+  for (const ReverseEntry& alt : JisAlternates)
+    if (sjis == 0 && alt.cp == cp) sjis = alt.sjis;
   if (sjis == 0) return 0;
   out[0] = static_cast<std::uint8_t>(sjis >> 8);
   out[1] = static_cast<std::uint8_t>(sjis & 0xFF);
