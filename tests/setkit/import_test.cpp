@@ -153,3 +153,15 @@ TEST(Import, AMissingInputFails) {
 
 } // namespace
 } // namespace setkit_test
+
+namespace setkit_test {
+namespace {
+
+TEST(Template, PassesTheStrictCheckAsItStands) {
+  std::string path = std::string(PALISANDER_SOURCE_DIR) + "/demo/template/template.utf8.txt";
+  std::ostringstream out, err;
+  EXPECT_EQ(setkit::RunCheck({"--strict", path}, out, err), 0) << out.str() << err.str();
+}
+
+}  // namespace
+}  // namespace setkit_test
