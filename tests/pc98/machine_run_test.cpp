@@ -295,6 +295,17 @@ TEST_F(MachineRunTest, RealClockProgramRunsFreeAndEnds) {
   EXPECT_GE(Now(), 20);
 }
 
+TEST_F(MachineRunTest, RealClockProgramWaitingForAKeyIsEndedAtOnce) {
+  m = nullptr;
+  m = std::make_unique<Machine>(pc98::ClockKind::Real);
+  pc98::SetCurrentMachine(m.get());
+  m->Start(KeyLoop);
+  EXPECT_EQ(m->RunUntilIdle(0, Wall), StepEnd::Idle);
+  m->Terminate(6);
+  EXPECT_TRUE(m->Exited());
+  EXPECT_EQ(m->ExitStatus(), 6);
+}
+
 TEST_F(MachineRunTest, DirectCallerWaitsOnlyForWhatIsScheduled) {
   // No program thread: the test is the program and is never kept waiting for nothing.
   m->PostKey(0x4A, 500);
