@@ -13,7 +13,7 @@ namespace setkit_test {
 namespace {
 
 bool GameBuilt() {
-  return !std::string(QUIZ_PROGRAM).empty() &&
+  return !std::string(QUIZ_PROGRAM).empty() && std::filesystem::exists(QUIZ_PROGRAM) &&
          std::filesystem::exists(std::string(DEMO_PLAY_DIR) + "/quiz4.gt3");
 }
 
@@ -157,7 +157,9 @@ TEST(Preview, ReportsAGameThatCannotBeFound) {
   o.text = true;
   std::ostringstream out, err;
   EXPECT_FALSE(setkit::Preview(o, out, err));
-  EXPECT_NE(err.str().find("did not run the preview through"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot run " + o.quiz + ": No such file or directory"),
+            std::string::npos)
+      << err.str();
 }
 
 } // namespace

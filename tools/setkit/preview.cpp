@@ -88,6 +88,7 @@ int RunHeadless(const std::string& program, const fs::path& dir, const fs::path&
     ::setenv("PC98_FRONTEND", "headless", 1);
     ::setenv("PC98_SCRIPT", script.c_str(), 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::dprintf(2, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
     ::_exit(127);
   }
   int status = 0;
