@@ -163,5 +163,5 @@ TEST(Template, PassesTheStrictCheckAsItStands) {
   EXPECT_EQ(setkit::RunCheck({"--strict", path}, out, err), 0) << out.str() << err.str();
 }
 
-}  // namespace
-}  // namespace setkit_test
+} // namespace
+} // namespace setkit_test

@@ -142,9 +142,9 @@ TEST(Preview, WritesEveryScreenAndAnIndexAsTheGameDumpsThem) {
   WriteFile(dir.Path("game/quiz.cfg"), "set.q\r\n");
   WriteFile(dir.Path("game/s.script"),
             "run\ntap KP1\nrun\npng q01.png\ntap ESC\nrun\ntap ESC\nrun\n");
-  EXPECT_EQ(setkit_test::Run("cd '" + dir.Path("game") +
-                             "' && PC98_FRONTEND=headless PC98_SCRIPT=s.script '" + QUIZ_PROGRAM +
-                             "' >/dev/null 2>&1"),
+  EXPECT_EQ(RunShell("cd '" + dir.Path("game") +
+                     "' && PC98_FRONTEND=headless PC98_SCRIPT=s.script '" + QUIZ_PROGRAM +
+                     "' >/dev/null 2>&1"),
             1);
   EXPECT_EQ(ReadFile(dir.Path("game/q01.png")), ReadFile(dir.Path("preview/q01.png")));
 }

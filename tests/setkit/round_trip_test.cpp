@@ -19,7 +19,8 @@ std::string Forge(const std::string& source) {
   if (std::string(SETFORGE_PROGRAM).empty()) return setkit::ForgeQuestionFile(source);
   TempDir dir;
   WriteFile(dir.Path("set.txt"), source);
-  int status = Run("cd '" + dir.Dir() + "' && '" SETFORGE_PROGRAM "' set </dev/null >/dev/null");
+  int status =
+      RunShell("cd '" + dir.Dir() + "' && '" SETFORGE_PROGRAM "' set </dev/null >/dev/null");
   EXPECT_EQ(status, 0);
   return ReadFile(dir.Path("set.q"));
 }

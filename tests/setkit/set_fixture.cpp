@@ -83,7 +83,7 @@ std::string ReadFile(const std::string& path) {
   return buf.str();
 }
 
-int Run(const std::string& command) {
+int RunShell(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

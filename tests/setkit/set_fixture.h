@@ -45,6 +45,6 @@ void WriteFile(const std::string& path, std::string_view data);
 std::string ReadFile(const std::string& path);
 
 // Runs a shell command line; returns its exit status.
-int Run(const std::string& command);
+int RunShell(const std::string& command);
 
 } // namespace setkit_test
