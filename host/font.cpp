@@ -93,10 +93,8 @@ private:
 } // namespace
 
 std::vector<std::string> Font::SearchDirectories() {
-  std::vector<std::string> dirs;
-  if (const char* dir = std::getenv(FontDirVariable); dir && *dir) dirs.push_back(dir);
-  dirs.push_back(SystemFontDir);
-  return dirs;
+  const char* dir = std::getenv(FontDirVariable);
+  return {dir && *dir ? dir : SystemFontDir};
 }
 
 bool Font::Load(const std::vector<std::string>& directories, std::string& error) {

@@ -28,11 +28,11 @@ inline constexpr const char* SystemFontDir = "/usr/share/fonts/X11/misc";
 
 class Font {
 public:
-  // Where the files are looked for, in order: PC98_FONT_DIR when set, then Debian's folder.
+  // Where the files are looked for: PC98_FONT_DIR when set, else Debian's folder.
   static std::vector<std::string> SearchDirectories();
 
-  // Reads the fonts from the first directory holding each file. On failure returns false
-  // with a message naming the file, where it was looked for and PC98_FONT_DIR.
+  // Reads the fonts from the first of `directories` holding each file. On failure returns
+  // false with a message naming the file, where it was looked for and PC98_FONT_DIR.
   bool Load(std::string& error) { return Load(SearchDirectories(), error); }
   bool Load(const std::vector<std::string>& directories, std::string& error);
 

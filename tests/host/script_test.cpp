@@ -1,0 +1,94 @@
+#include "host/script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::CommandKind;
+
+TEST(ScriptKeys, NamesGiveThePc98Codes) {
+  struct Case {
+    const char* name;
+    std::uint8_t code;
+  } cases[] = {
+      {"ESC", 0x00},   {"RETURN", 0x1C}, {"SHIFT", 0x70}, {"CTRL", 0x74}, {"TAB", 0x0F},
+      {"SPACE", 0x34}, {"BS", 0x0E},     {"UP", 0x3A},    {"LEFT", 0x3B}, {"RIGHT", 0x3C},
+      {"DOWN", 0x3D},  {"KP0", 0x4E},    {"KP1", 0x4A},   {"KP3", 0x4C},  {"KP4", 0x46},
+      {"KP7", 0x42},   {"KP9", 0x44},    {"1", 0x01},     {"9", 0x09},    {"0", 0x0A},
+      {"F1", 0x62},    {"F10", 0x6B},    {"0x00", 0x00},  {"0x7F", 0x7F}, {"return", 0x1C},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t code = 0xFF;
+    EXPECT_TRUE(host::ParseKey(c.name, code)) << c.name;
+    EXPECT_EQ(code, c.code) << c.name;
+  }
+  // The letters by their rows of the keyboard, each row's codes running on.
+  struct Row {
+    const char* letters;
+    std::uint8_t first;
+  } rows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1D}, {"ZXCVBNM", 0x29}};
+  for (const Row& r : rows)
+    for (int i = 0; r.letters[i]; ++i) {
+      std::uint8_t code = 0xFF;
+      EXPECT_TRUE(host::ParseKey(std::string(1, r.letters[i]), code));
+      EXPECT_EQ(code, r.first + i) << r.letters[i];
+    }
+  for (const char* bad :
+       {"", "F0", "F01", "F11", "KP", "KP10", "0x80", "0x", "0xZZ", "0x123", "AB", "ENTER"}) {
+    std::uint8_t code;
+    EXPECT_FALSE(host::ParseKey(bad, code)) << bad;
+  }
+}
+
+TEST(Script, ReadsCommandsCommentsAndFileNames) {
+  host::Script script;
+  std::vector<host::ScriptError> errors;
+  ASSERT_TRUE(host::ParseScript("\xEF\xBB\xBF# heading\r\n"
+                                "run\r\n"
+                                "  WAIT 250   # a quarter second\n"
+                                "\n"
+                                "tap kp1\n"
+                                "down SHIFT\n"
+                                "up 0x70\n"
+                                "png shots/title #1.png # the name runs to the comment\n"
+                                "text name#with-hash.txt\n"
+                                "state s.json",
+                                script, errors))
+      << errors[0].line << ": " << errors[0].message;
+  ASSERT_EQ(script.commands.size(), 8u);
+  const auto& c = script.commands;
+  EXPECT_EQ(c[0].kind, CommandKind::Run);
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_EQ(c[1].kind, CommandKind::Wait);
+  EXPECT_EQ(c[1].ms, 250);
+  EXPECT_EQ(c[2].kind, CommandKind::Tap);
+  EXPECT_EQ(c[2].code, 0x4A);
+  EXPECT_EQ(c[2].line, 5);
+  EXPECT_EQ(c[3].kind, CommandKind::Down);
+  EXPECT_EQ(c[4].kind, CommandKind::Up);
+  EXPECT_EQ(c[4].code, 0x70);
+  EXPECT_EQ(c[5].file, "shots/title");
+  EXPECT_EQ(c[6].file, "name#with-hash.txt");
+  EXPECT_EQ(c[7].file, "s.json");
+  EXPECT_TRUE(script.NeedsFont());
+}
+
+TEST(Script, MalformedLinesAreAllReported) {
+  const char* bad[] = {"jump", "run now",    "wait", "wait -1", "wait 10ms", "wait 1000000001",
+                       "tap",  "down NOKEY", "text", "png   "};
+  for (const char* line : bad) {
+    host::Script script;
+    std::vector<host::ScriptError> errors;
+    EXPECT_FALSE(host::ParseScript(std::string("run\n") + line + "\nrun\n", script, errors))
+        << line;
+    ASSERT_EQ(errors.size(), 1u) << line;
+    EXPECT_EQ(errors[0].line, 2) << line;
+    EXPECT_FALSE(errors[0].message.empty());
+  }
+  host::Script script;
+  std::vector<host::ScriptError> errors;
+  EXPECT_TRUE(host::ParseScript("wait 1000000000\nstate s\n", script, errors));
+  EXPECT_FALSE(script.NeedsFont()); // text and state dumps need no glyphs
+}
+
+} // namespace
