@@ -154,6 +154,9 @@ TEST(Preview, ReportsAGameThatCannotBeFound) {
   WriteFile(dir.Path("set.q"), QuestionFileOf(CleanSet()));
   setkit::PreviewOptions o = Options(dir.Path("set.q"));
   o.quiz = dir.Path("no-such-game");
+  o.pictures = dir.Dir();  // the game never gets to them
+  for (const char* f : {"quiz1.gt3", "quiz2.gt3", "quiz3.gt3", "quiz4.gt3"})
+    WriteFile(dir.Path(f), "");
   o.text = true;
   std::ostringstream out, err;
   EXPECT_FALSE(setkit::Preview(o, out, err));
