@@ -2,6 +2,7 @@
 
 #include "pc98/text_cells.h"
 
+#include <array>
 #include <cstring>
 
 namespace host {
@@ -33,18 +34,25 @@ void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb) {
     colours[i][1] = static_cast<std::uint8_t>((gbr[0] & 0x0F) * 17);
     colours[i][2] = static_cast<std::uint8_t>((gbr[2] & 0x0F) * 17);
   }
+  // Each plane byte spread to one bit per 4-bit nibble, leftmost dot in the top nibble, so
+  // the four planes of eight dots combine into eight colour numbers with three shifts.
+  static const auto spread = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (int v = 0; v < 256; ++v)
+      for (int bit = 0; bit < 8; ++bit)
+        if (v >> bit & 1) t[v] |= 1u << (4 * bit);
+    return t;
+  }();
   const auto& planes = screen.planes;
   std::uint8_t* out = rgb;
   for (int offset = 0; offset < pc98::PlaneVisible; ++offset) {
-    unsigned b = planes[0][offset], r = planes[1][offset], g = planes[2][offset],
-             e = planes[3][offset];
-    for (int bit = 7; bit >= 0; --bit) {
-      unsigned index =
-          (b >> bit & 1) | (r >> bit & 1) << 1 | (g >> bit & 1) << 2 | (e >> bit & 1) << 3;
-      out[0] = colours[index][0];
-      out[1] = colours[index][1];
-      out[2] = colours[index][2];
-      out += 3;
+    std::uint32_t indices = spread[planes[0][offset]] | spread[planes[1][offset]] << 1 |
+                            spread[planes[2][offset]] << 2 | spread[planes[3][offset]] << 3;
+    for (int shift = 28; shift >= 0; shift -= 4, out += 3) {
+      const std::uint8_t* c = colours[indices >> shift & 15];
+      out[0] = c[0];
+      out[1] = c[1];
+      out[2] = c[2];
     }
   }
 }
