@@ -22,6 +22,8 @@ constexpr std::uint8_t VerticalLineDots = 0x08; // dot 4 of the cell
 constexpr std::uint8_t UnderlineOwnDots = 0x0F;
 constexpr std::uint8_t UnderlineNextDots = 0xF0;
 
+} // namespace
+
 void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb) {
   if (!screen.graphics_on) {
     std::memset(rgb, 0, ScreenBytes);
@@ -56,6 +58,8 @@ void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb) {
     }
   }
 }
+
+namespace {
 
 // The cells the cursor covers on its row, as a column range, and its rasters; false when it is
 // not drawn.

@@ -33,6 +33,10 @@ struct DisplayPhase {
 void ComposeScreen(const pc98::ScreenSnapshot& screen, const Font& font, DisplayPhase phase,
                    std::uint8_t* rgb);
 
+// The graphics layer alone, as ComposeScreen draws it under the text: for hosts that show the
+// text by other means (the terminal) and need only the picture behind it.
+void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb);
+
 // The eight text colours: attribute bits 7, 6, 5 are green, red, blue.
 inline void TextColour(std::uint8_t attr, std::uint8_t out[3]) {
   out[0] = (attr & 0x40) ? 255 : 0;
