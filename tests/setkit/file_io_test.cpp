@@ -1,0 +1,63 @@
+// Writes that replace a file whole, and leave what is not a plain file in place.
+
+#include "set_fixture.h"
+#include "tools/setkit/file_io.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace setkit_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WriteWholeFile, ReplacesARegularFileAndLeavesNoTemporaryBehind) {
+  TempDir dir;
+  WriteFile(dir.Path("out.txt"), "older and longer");
+  std::string why;
+  ASSERT_TRUE(setkit::WriteWholeFile(dir.Path("out.txt"), "new", why)) << why;
+  EXPECT_EQ(ReadFile(dir.Path("out.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Dir()), fs::directory_iterator()), 1);
+}
+
+TEST(WriteWholeFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
+  TempDir dir;
+  WriteFile(dir.Path("real.txt"), "older");
+  fs::create_symlink(dir.Path("real.txt"), dir.Path("link.txt"));
+  std::string why;
+  ASSERT_TRUE(setkit::WriteWholeFile(dir.Path("link.txt"), "new", why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir.Path("link.txt")));
+  EXPECT_EQ(ReadFile(dir.Path("real.txt")), "new");
+}
+
+TEST(WriteWholeFile, WritesIntoAPipeInsteadOfReplacingIt) {
+  TempDir dir;
+  std::string fifo = dir.Path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    received = buf.str();
+  });
+  std::string why;
+  EXPECT_TRUE(setkit::WriteWholeFile(fifo, "through the pipe", why)) << why;
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST(WriteWholeFile, ReportsADirectoryThatIsNotThere) {
+  TempDir dir;
+  std::string why;
+  EXPECT_FALSE(setkit::WriteWholeFile(dir.Path("absent/out.txt"), "x", why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+} // namespace
+} // namespace setkit_test
