@@ -143,6 +143,14 @@ TEST(Import, WrongCommandLinesAreUsageErrors) {
   }
 }
 
+TEST(Import, RefusesToWriteOverItsInput) {
+  TempDir dir;
+  WriteFile(dir.Path("in.utf8.txt"), CleanUtf8());
+  Outcome r = Import({dir.Path("in.utf8.txt"), dir.Dir() + "/./in.utf8.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(ReadFile(dir.Path("in.utf8.txt")), CleanUtf8());
+}
+
 TEST(Import, AMissingInputFails) {
   TempDir dir;
   Outcome r = Import({dir.Path("absent.utf8.txt"), dir.Path("out.txt")});

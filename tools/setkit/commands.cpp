@@ -6,6 +6,7 @@
 #include "tools/setkit/report.h"
 #include "tools/setkit/utf8_source.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace setkit {
@@ -52,6 +53,12 @@ bool TakeOptions(const std::vector<std::string>& args, const std::vector<std::st
   return true;
 }
 
+// Writing the result over the input would lose the input.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
 bool Has(const std::vector<std::string>& options, const char* name) {
   for (const std::string& o : options)
     if (o == name) return true;
@@ -87,6 +94,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return Usage(err, "unknown option " + bad);
   if (files.size() != 2) return Usage(err, "import needs IN and OUT");
   const std::string &in = files[0], &target = files[1];
+  if (SameFile(in, target)) {
+    err << target << ": error: OUT is the input itself; nothing written\n";
+    return 1;
+  }
   std::string data, why;
   if (!ReadWholeFile(in, data, why)) {
     err << in << ": error: cannot read it: " << why << "\n";
@@ -119,6 +130,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args.size() > 2) return Usage(err, "export needs FILE.q and at most OUT");
   const std::string& in = args[0];
+  if (args.size() == 2 && SameFile(in, args[1])) {
+    err << args[1] << ": error: OUT is the question file itself; nothing written\n";
+    return 1;
+  }
   std::string data, why, text;
   if (!ReadWholeFile(in, data, why)) {
     err << in << ": error: cannot read it: " << why << "\n";
