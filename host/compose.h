@@ -21,20 +21,6 @@ struct DisplayPhase {
   bool operator==(const DisplayPhase&) const = default;
 };
 
-// The display's own clock: 400-line mode refreshes at about 56.42 Hz. The cursor is on for 24
-// frames and off for 24; a blinking character is hidden for one span of 24 frames in four.
-inline constexpr double FrameRateHz = 56.42;
-inline constexpr std::int64_t BlinkSpanFrames = 24;
-
-inline DisplayPhase PhaseAtFrame(std::int64_t frame) {
-  std::int64_t span = frame / BlinkSpanFrames;
-  return {span % 4 != 3, span % 2 == 0};
-}
-// The phase `ms` milliseconds after the display started (the machine clock's start will do).
-inline DisplayPhase PhaseAtMs(std::int64_t ms) {
-  return PhaseAtFrame(static_cast<std::int64_t>(static_cast<double>(ms) * FrameRateHz / 1000.0));
-}
-
 // Writes the 640 x 400 RGB image (ScreenBytes bytes, rows top to bottom) of `screen`:
 // - graphics: the shown page's four planes (B, R, G, E as bits 0 to 3 of the colour) through
 //   the 16-entry palette (4-bit levels times 17), while graphics display is on; black while

@@ -331,23 +331,3 @@ TEST_F(Compose, TestScreenMatchesTheStoredPicture) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(DisplayClock, CursorAndBlinkPhasesFollowTheFrameCount) {
-  struct Case {
-    std::int64_t frame;
-    bool blink_shown, cursor_shown;
-  } cases[] = {{0, true, true},    {23, true, true},   {24, true, false}, {48, true, true},
-               {72, false, false}, {95, false, false}, {96, true, true}};
-  for (const Case& c : cases) {
-    host::DisplayPhase p = host::PhaseAtFrame(c.frame);
-    EXPECT_EQ(p.blink_shown, c.blink_shown) << c.frame;
-    EXPECT_EQ(p.cursor_shown, c.cursor_shown) << c.frame;
-  }
-  // 56.42 frames a second: 1 s is frame 56, in the third span.
-  EXPECT_EQ(host::PhaseAtMs(1000), host::PhaseAtFrame(56));
-  EXPECT_EQ(host::PhaseAtMs(425), host::PhaseAtFrame(23));
-}
-
-} // namespace
