@@ -18,7 +18,6 @@ inline constexpr int ScreenBytes = ScreenWidth * ScreenHeight * 3;
 struct DisplayPhase {
   bool blink_shown = true;   // blinking characters are in their visible phase
   bool cursor_shown = false; // the cursor is drawn (when the machine shows it at all)
-  bool operator==(const DisplayPhase&) const = default;
 };
 
 // Writes the 640 x 400 RGB image (ScreenBytes bytes, rows top to bottom) of `screen`:
