@@ -8,9 +8,9 @@
 //                     JIS code the full-width font lacks
 //
 // NEC row 12 (full-width box drawing), row 11 (half-width box drawing) and the ANK graphic
-// codes 80h-9Fh and E0h-FFh are drawn by host/box_drawing.h; ANK graphic codes that are no
-// block or box piece stay blank, as do control codes 00h-1Fh (the font has other pictures
-// there).
+// codes 80h-9Fh and E0h-FFh are drawn by host/box_drawing.h. Blank: ANK graphic codes that
+// are no block or box piece, control codes 00h-1Fh (the font has other pictures there), the
+// row 10 kana that have no ANK form, and row 11's quote marks and brackets.
 #pragma once
 
 #include <array>
