@@ -36,7 +36,11 @@ int SetforgeMain(int argc, char** argv) {
   std::strcat(fsrc, srcext);
   if ((in = dos::fopen(fsrc, "rt")) == nullptr) Fail("file open error");
   counter = ReadRows(in);
+  // A source that could not be read to its end must not pass for a shorter set, nor replace
+  // the question file made from it before.
+  bool read = dos::ferror(in) == 0;
   dos::fclose(in);
+  if (!read) Fail("file read error");
 
   std::strcpy(fdst, argv[1]);
   std::strcat(fdst, dstext);

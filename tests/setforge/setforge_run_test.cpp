@@ -278,6 +278,22 @@ TEST_F(SetforgeRun, FullDeviceIsAWriteError) {
   EXPECT_TRUE(std::filesystem::is_symlink("set.q"));
 }
 
+TEST_F(SetforgeRun, SourceThatCannotBeReadKeepsTheOldQuestionFile) {
+  // A file that opens but fails every read: a process's own memory at address 0.
+  int probe = open("/proc/self/mem", O_RDONLY);
+  char byte;
+  bool fails = probe >= 0 && read(probe, &byte, 1) < 0 && errno == EIO;
+  if (probe >= 0) close(probe);
+  if (!fails) GTEST_SKIP() << "no file here that opens and then fails to read";
+  ASSERT_EQ(symlink("/proc/self/mem", "set.txt"), 0);
+  Put("set.q", "the old question file");
+  Outcome run = RunSetforge({"set"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "file read error");
+  EXPECT_EQ(Get("set.q"), "the old question file");
+  EXPECT_EQ(Entries(), "set.q set.txt ");
+}
+
 TEST_F(SetforgeRun, FailedWriteKeepsTheOldQuestionFile) {
   std::string source;
   for (int i = 0; i < 252; ++i) source += Line(100, 'q') + "\r\n";
