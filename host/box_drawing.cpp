@@ -193,4 +193,11 @@ bool DrawShape(char32_t cp, int width, GlyphRows& rows) {
   return true;
 }
 
+bool BoxPieceArms(char32_t cp, int arms[4]) {
+  if (cp < 0x250C || cp > 0x254B) return false;
+  const char* a = Arms[cp - 0x250C];
+  for (int i = 0; i < 4; ++i) arms[i] = a[i] - '0';
+  return true;
+}
+
 } // namespace host

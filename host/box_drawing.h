@@ -13,4 +13,8 @@ namespace host {
 // they were, for a character not drawn here.
 bool DrawShape(char32_t cp, int width, GlyphRows& rows);
 
+// The arms of a box piece U+250C..U+254B meeting at its centre: up, down, left, right, each 0
+// (none), 1 (light) or 2 (heavy); false for any other character.
+bool BoxPieceArms(char32_t cp, int arms[4]);
+
 } // namespace host

@@ -1,0 +1,44 @@
+// The screen as terminal cells: the 80 x 25 text layer, each cell's character in its text
+// colour over the graphics under it, and where a cell shows no character the graphics alone,
+// two dots a cell (the upper half block in the colour of the cell's upper half over that of
+// its lower half). As on the PC-98, a reversed cell is filled with its text colour and its
+// character shows the graphics; the cursor reverses its cell while shown.
+#pragma once
+
+#include "host/compose.h"
+#include "host/terminal/colours.h"
+#include "pc98/machine.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace host::terminal {
+
+struct TermCell {
+  char32_t cp = U' ';
+  std::uint8_t width = 1; // 2 for a wide character, whose right cell then has width 0
+  bool underline = false;
+  TermColour fg = 0; // 0 in a blank cell without underline, which shows no foreground
+  TermColour bg = 0;
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermFrame {
+  TermCell cells[pc98::TextRows][pc98::TextColumns];
+  // What the picture depends on besides the machine's state: it must be built again when the
+  // cursor phase or the blink phase turns.
+  bool follows_cursor = false;
+  bool follows_blink = false;
+};
+
+class FrameBuilder {
+public:
+  explicit FrameBuilder(ColourDepth depth);
+  void Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
+
+private:
+  ColourDepth depth_;
+  std::vector<std::uint8_t> rgb_; // the graphics layer, 640 x 400
+};
+
+} // namespace host::terminal

@@ -1,0 +1,164 @@
+#include "host/terminal/frame_writer.h"
+
+#include "host/charset.h"
+#include "host/terminal/char_width.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace host::terminal {
+namespace {
+
+constexpr const char* BeginUpdate = "\x1b[?2026h"; // terminals without it ignore both
+constexpr const char* EndUpdate = "\x1b[?2026l";
+constexpr const char* ClearAll = "\x1b[0m\x1b[2J";
+
+void AppendNumber(int v, std::string& out) {
+  out += std::to_string(v);
+}
+
+// `text` cut into lines of at most `width` columns at its spaces (a word longer than a line is
+// cut where the line ends).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end + 1;
+    while (static_cast<int>(word.size()) > width) {
+      if (!line.empty()) lines.push_back(line), line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width)
+      lines.push_back(line), line.clear();
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+} // namespace
+
+FrameWriter::FrameWriter(ColourDepth depth) : depth_(depth), last_(std::make_unique<TermFrame>()) {}
+
+void FrameWriter::MoveTo(int row, int column, std::string& out) {
+  if (cursor_known_ && row == row_ && column == column_) return;
+  out += "\x1b[";
+  if (cursor_known_ && row == row_) {
+    AppendNumber(column + 1, out);
+    out += 'G';
+  } else {
+    AppendNumber(row + 1, out);
+    out += ';';
+    AppendNumber(column + 1, out);
+    out += 'H';
+  }
+  cursor_known_ = true;
+  row_ = row;
+  column_ = column;
+}
+
+void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
+  // A blank cell without underline shows no foreground: whatever is set stays.
+  bool needs_fg = cell.cp != U' ' || cell.underline;
+  std::string params;
+  auto add = [&params](const char* p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (!looks_known_ || cell.underline != underline_) add(cell.underline ? "4" : "24");
+  if (needs_fg && (!looks_known_ || !fg_known_ || cell.fg != fg_)) {
+    if (!params.empty()) params += ';';
+    AppendColourParameters(cell.fg, false, depth_, params);
+    fg_ = cell.fg;
+    fg_known_ = true;
+  }
+  if (!looks_known_ || cell.bg != bg_) {
+    if (!params.empty()) params += ';';
+    AppendColourParameters(cell.bg, true, depth_, params);
+    bg_ = cell.bg;
+  }
+  underline_ = cell.underline;
+  looks_known_ = true;
+  if (params.empty()) return;
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+}
+
+void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& out) {
+  std::size_t start = out.size();
+  out += BeginUpdate;
+  std::size_t body = out.size();
+  bool whole = !valid_ || top != top_ || left != left_;
+  if (whole) {
+    out += ClearAll;
+    cursor_known_ = false;
+    looks_known_ = false;
+    fg_known_ = false;
+  }
+  for (int r = 0; r < pc98::TextRows; ++r) {
+    const TermCell* cells = frame.cells[r];
+    const TermCell* before = last_->cells[r];
+    for (int c = 0; c < pc98::TextColumns; ++c) {
+      const TermCell& cell = cells[c];
+      if (cell.width == 0) continue; // the right half of a wide character, sent with it
+      bool wide = cell.width == 2 && c + 1 < pc98::TextColumns;
+      bool changed = whole || cell != before[c] || (wide && cells[c + 1] != before[c + 1]);
+      if (!changed) continue;
+      MoveTo(top + r, left + c, out);
+      SetLooks(cell, out);
+      AppendUtf8(cell.cp, out);
+      Columns columns = wide ? Columns::Two : TerminalColumns(cell.cp);
+      if (wide && TerminalColumns(cell.cp) != Columns::Two) columns = Columns::Unsure;
+      if (columns == Columns::Unsure) {
+        cursor_known_ = false; // the next cell is reached by an explicit move
+      } else {
+        column_ += columns == Columns::Two ? 2 : 1;
+        // With autowrap off a write in the terminal's last column leaves the cursor there.
+        if (column_ >= left + pc98::TextColumns) cursor_known_ = false;
+      }
+    }
+  }
+  *last_ = frame;
+  valid_ = true;
+  top_ = top;
+  left_ = left;
+  if (out.size() == body) {
+    out.resize(start);
+    return;
+  }
+  out += EndUpdate;
+}
+
+void FrameWriter::WriteTooSmall(int columns, int rows, std::string& out) {
+  valid_ = false;
+  cursor_known_ = false;
+  looks_known_ = false;
+  fg_known_ = false;
+  out += ClearAll;
+  if (columns <= 0 || rows <= 0) return;
+  std::string text = "Palisander needs a terminal of at least " +
+                     std::to_string(pc98::TextColumns) + " x " + std::to_string(pc98::TextRows) +
+                     "; this one is " + std::to_string(columns) + " x " + std::to_string(rows) +
+                     ". Please make it larger.";
+  std::vector<std::string> lines = WrapWords(text, columns);
+  int first = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (int i = 0; i < static_cast<int>(lines.size()) && first + i < rows; ++i) {
+    int indent = std::max(0, (columns - static_cast<int>(lines[i].size())) / 2);
+    out += "\x1b[";
+    AppendNumber(first + i + 1, out);
+    out += ';';
+    AppendNumber(indent + 1, out);
+    out += 'H';
+    out += lines[i];
+  }
+}
+
+} // namespace host::terminal

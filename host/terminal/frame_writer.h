@@ -1,0 +1,49 @@
+// Brings the terminal from the frame it shows to the next one: only the cells that changed are
+// sent, with the fewest cursor moves and colour changes it can tell are needed, as one
+// synchronised update. The 80 x 25 cells sit at a given offset in a terminal that may be
+// larger.
+#pragma once
+
+#include "host/terminal/cell_frame.h"
+#include "host/terminal/colours.h"
+
+#include <memory>
+#include <string>
+
+namespace host::terminal {
+
+class FrameWriter {
+public:
+  explicit FrameWriter(ColourDepth depth);
+
+  // What the terminal shows is not known (at the start, after a resize, after the process was
+  // stopped): the next frame is drawn whole.
+  void Invalidate() { valid_ = false; }
+
+  // Appends the bytes that show `frame` with its top-left cell at terminal row `top`, column
+  // `left` (0-based); nothing when the terminal shows it already.
+  void Write(const TermFrame& frame, int top, int left, std::string& out);
+
+  // Appends a request for a larger terminal, centred in one of `columns` x `rows`; the next
+  // frame is drawn whole.
+  void WriteTooSmall(int columns, int rows, std::string& out);
+
+private:
+  void MoveTo(int row, int column, std::string& out);
+  void SetLooks(const TermCell& cell, std::string& out);
+
+  ColourDepth depth_;
+  std::unique_ptr<TermFrame> last_; // the frame the terminal shows, when valid_
+  bool valid_ = false;
+  int top_ = 0, left_ = 0;
+
+  // The terminal's cursor and drawing state as the bytes sent so far left it.
+  bool cursor_known_ = false;
+  int row_ = 0, column_ = 0;
+  bool looks_known_ = false;
+  TermColour fg_ = 0, bg_ = 0;
+  bool fg_known_ = false;
+  bool underline_ = false;
+};
+
+} // namespace host::terminal

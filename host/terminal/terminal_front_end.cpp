@@ -1,0 +1,274 @@
+#include "host/terminal/terminal_front_end.h"
+
+#include "host/terminal/blink_clock.h"
+#include "host/terminal/cell_frame.h"
+#include "host/terminal/frame_writer.h"
+#include "host/terminal/input_decoder.h"
+#include "host/terminal/terminal_keys.h"
+#include "host/terminal/tty_session.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+namespace host::terminal {
+namespace {
+
+// Disambiguated keys, press/repeat/release events, every key (Shift alone too) as a report.
+constexpr int ProtocolFlags = 1 | 2 | 8;
+
+class TerminalRun {
+public:
+  TerminalRun(pc98::Machine& machine, TtySession& tty, const TerminalSettings& settings, int in_fd)
+      : machine_(machine), tty_(tty), settings_(settings), in_fd_(in_fd), builder_(settings.depth),
+        writer_(settings.depth), screen_(std::make_unique<pc98::ScreenSnapshot>()),
+        frame_(std::make_unique<TermFrame>()), start_(std::chrono::steady_clock::now()) {}
+
+  // Runs until the program has ended, Ctrl+C was pressed or the terminal went away; returns
+  // the exit status.
+  int Loop() {
+    Measure();
+    for (;;) {
+      if (ended_ || machine_.Exited()) break;
+      if (tty_.TakeResumed()) Measure();
+      if (tty_.TakeResized()) Measure();
+      Draw();
+      pollfd fds[2] = {{in_fd_, POLLIN, 0}, {tty_.WakeFd(), POLLIN, 0}};
+      int n = ::poll(fds, 2, TimeoutMs());
+      if (n < 0 && errno != EINTR) {
+        End(1);
+        break;
+      }
+      if (n > 0 && (fds[1].revents & POLLIN)) tty_.DrainWake();
+      if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+      inputs_.clear();
+      decoder_.Expire(NowMs(), inputs_);
+      Handle();
+    }
+    if (status_ >= 0) return status_;
+    return machine_.ExitStatus();
+  }
+
+private:
+  std::int64_t ElapsedUs() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
+        .count();
+  }
+  std::int64_t NowMs() const { return ElapsedUs() / 1000; }
+
+  void End(int status) {
+    if (ended_) return;
+    ended_ = true;
+    status_ = status;
+    machine_.Terminate(status);
+  }
+
+  void Measure() {
+    int columns = 0, rows = 0;
+    if (!tty_.Size(columns, rows)) {
+      columns = pc98::TextColumns; // a terminal that does not say: take it as just large enough
+      rows = pc98::TextRows;
+    }
+    columns_ = columns;
+    rows_ = rows;
+    small_ = columns < pc98::TextColumns || rows < pc98::TextRows;
+    top_ = small_ ? 0 : (rows - pc98::TextRows) / 2;
+    left_ = small_ ? 0 : (columns - pc98::TextColumns) / 2;
+    small_shown_ = false;
+    writer_.Invalidate();
+    dirty_ = true;
+  }
+
+  std::uint64_t Version() {
+    std::lock_guard lock(machine_.Mutex());
+    return machine_.screen_version;
+  }
+
+  void Draw() {
+    out_.clear();
+    if (small_) {
+      if (small_shown_) return;
+      writer_.WriteTooSmall(columns_, rows_, out_);
+      tty_.Write(out_);
+      small_shown_ = true;
+      return;
+    }
+    std::uint64_t version = Version();
+    DisplayPhase phase = BlinkPhaseAt(ElapsedUs());
+    bool turned = (frame_->follows_cursor && phase.cursor_shown != shown_phase_.cursor_shown) ||
+                  (frame_->follows_blink && phase.blink_shown != shown_phase_.blink_shown);
+    if (!dirty_ && !turned && version == shown_version_) return;
+    machine_.Snapshot(*screen_);
+    builder_.Build(*screen_, phase, *frame_);
+    writer_.Write(*frame_, top_, left_, out_);
+    tty_.Write(out_);
+    shown_version_ = version;
+    shown_phase_ = phase;
+    dirty_ = false;
+  }
+
+  int TimeoutMs() const {
+    std::int64_t wait_ms = -1;
+    if (!small_ && (frame_->follows_cursor || frame_->follows_blink)) {
+      std::int64_t now_us = ElapsedUs();
+      wait_ms = (NextBlinkTurnUs(now_us) - now_us + 999) / 1000;
+    }
+    if (std::int64_t deadline = decoder_.Deadline(); deadline >= 0) {
+      std::int64_t until = deadline - NowMs();
+      if (until < 0) until = 0;
+      if (wait_ms < 0 || until < wait_ms) wait_ms = until;
+    }
+    return static_cast<int>(wait_ms);
+  }
+
+  void ReadInput() {
+    char buffer[4096];
+    ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) { // the terminal has gone away
+      End(1);
+      return;
+    }
+    inputs_.clear();
+    decoder_.Feed(buffer, static_cast<std::size_t>(n), NowMs(), inputs_);
+    Handle();
+  }
+
+  void Handle() {
+    for (const TermInput& in : inputs_) {
+      if (ended_) return;
+      switch (in.kind) {
+      case TermInput::Kind::ProtocolFlags:
+        if (!attributes_seen_) tty_.PushKeyboardProtocol(ProtocolFlags);
+        break;
+      case TermInput::Kind::DeviceAttributes:
+        attributes_seen_ = true;
+        break;
+      case TermInput::Kind::Key:
+        Key(in);
+        break;
+      }
+    }
+  }
+
+  void Key(const TermInput& in) {
+    bool releases = tty_.KeyboardProtocol();
+    MappedKey mapped = MapTerminalKey(in.key, in.modifiers, settings_.strict_digits && releases);
+    switch (mapped.meaning) {
+    case KeyMeaning::None:
+      return;
+    case KeyMeaning::Interrupt:
+      if (in.action == KeyAction::Press) End(InterruptStatus);
+      return;
+    case KeyMeaning::Suspend:
+      if (in.action == KeyAction::Press) tty_.Suspend();
+      return;
+    case KeyMeaning::PcKey:
+      break;
+    }
+    auto brk = static_cast<std::uint8_t>(mapped.code | 0x80);
+    if (releases) {
+      // The machine ignores the host's repeats, as the PC-98 notes say: a held key stays made.
+      if (in.action == KeyAction::Press) machine_.PostKey(mapped.code);
+      if (in.action == KeyAction::Release) machine_.PostKey(brk);
+      return;
+    }
+    std::int64_t now = machine_.NowMs();
+    machine_.PostKey(mapped.code, now);
+    machine_.PostKey(brk, now + TapHoldMs);
+  }
+
+  pc98::Machine& machine_;
+  TtySession& tty_;
+  const TerminalSettings& settings_;
+  int in_fd_;
+  InputDecoder decoder_;
+  std::vector<TermInput> inputs_;
+  FrameBuilder builder_;
+  FrameWriter writer_;
+  std::unique_ptr<pc98::ScreenSnapshot> screen_;
+  std::unique_ptr<TermFrame> frame_;
+  std::chrono::steady_clock::time_point start_;
+  std::string out_;
+
+  int columns_ = 0, rows_ = 0, top_ = 0, left_ = 0;
+  bool small_ = false, small_shown_ = false;
+  bool dirty_ = true;
+  std::uint64_t shown_version_ = 0;
+  DisplayPhase shown_phase_;
+  bool attributes_seen_ = false;
+  bool ended_ = false;
+  int status_ = -1;
+};
+
+} // namespace
+
+bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSettings& settings,
+                           std::string& error) {
+  settings.depth = ChooseColourDepth(colorterm);
+  settings.strict_digits = false;
+  if (keymap && *keymap) {
+    if (std::strcmp(keymap, "strict") != 0) {
+      error = std::string(KeyMapVariable) + " is \"" + keymap +
+              "\"; it must be strict, or unset for the digits to act as the keypad";
+      return false;
+    }
+    settings.strict_digits = true;
+  }
+  return true;
+}
+
+TerminalFrontEnd::TerminalFrontEnd(std::string program, TerminalSettings settings, int in_fd,
+                                   int out_fd)
+    : program_(std::move(program)), settings_(settings), in_fd_(in_fd), out_fd_(out_fd) {}
+
+int TerminalFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
+  TtySession tty(in_fd_, out_fd_);
+  std::string error;
+  if (!tty.Open(error)) {
+    std::cerr << program_ << ": " << error << '\n';
+    return 1;
+  }
+  machine.SetHostWake(&TtySession::Wake, &tty);
+  machine.Start(entry);
+  int status = TerminalRun(machine, tty, settings_, in_fd_).Loop();
+  machine.SetHostWake(nullptr, nullptr);
+  constexpr int ExitWaitMs = 2000;
+  machine.WaitExit(ExitWaitMs);
+  tty.Close();
+  return status;
+}
+
+} // namespace host::terminal
+
+namespace host {
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const char* program, std::string& why) {
+  if (::isatty(STDIN_FILENO) != 1) {
+    why = "standard input is not a terminal";
+    return nullptr;
+  }
+  if (::isatty(STDOUT_FILENO) != 1) {
+    why = "standard output is not a terminal";
+    return nullptr;
+  }
+  if (const char* term = std::getenv("TERM"); term && std::strcmp(term, "dumb") == 0) {
+    why = "TERM is dumb: this terminal cannot place the cursor or show colours";
+    return nullptr;
+  }
+  terminal::TerminalSettings settings;
+  if (!terminal::ParseTerminalSettings(std::getenv("COLORTERM"),
+                                       std::getenv(terminal::KeyMapVariable), settings, why))
+    return nullptr;
+  return std::make_unique<terminal::TerminalFrontEnd>(program, settings, STDIN_FILENO,
+                                                      STDOUT_FILENO);
+}
+
+} // namespace host

@@ -1,0 +1,59 @@
+// The terminal front-end (PC98_FRONTEND=terminal; the default where no window can be opened
+// and standard input and output are a terminal). It shows the machine's screen in the
+// terminal's cells on the alternate screen (host/terminal/cell_frame.h), sends only what
+// changed, and sleeps in poll() while nothing does: a waiting program costs no CPU, and only a
+// shown cursor or blinking text wakes it, at the display's blink phases.
+//
+// Keys (host/terminal/terminal_keys.h) go to the machine as make codes; where the terminal
+// reports releases (the keyboard protocol, asked for at the start) releases give the break
+// codes, else each key's break code follows its make code after TapHoldMs.
+//
+// Settings, from the environment:
+//   COLORTERM    truecolor or 24bit: 24-bit colour; anything else: the 256-colour palette
+//   PC98_KEYMAP  unset: the digits act as the keypad; strict: where the terminal reports the
+//                keypad apart, the main-row digits send their own PC-98 codes
+//
+// Exit status: the program's own (the game's is always 1); 130 when Ctrl+C ended it, as a
+// shell reports a program ended by its interrupt key, so that a script can tell the two apart;
+// 1 when the terminal cannot be taken over or goes away.
+#pragma once
+
+#include "host/frontend.h"
+#include "host/terminal/colours.h"
+
+#include <cstdint>
+#include <string>
+
+namespace host::terminal {
+
+inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
+inline constexpr int InterruptStatus = 130;
+// How long a key without a release report is held: a tap must answer one question and open
+// the boss screen without closing it again, and the game looks for SHIFT again 100 ms after
+// opening it, so the release must come well before that.
+inline constexpr std::int64_t TapHoldMs = 50;
+
+struct TerminalSettings {
+  ColourDepth depth = ColourDepth::Palette256;
+  bool strict_digits = false;
+};
+
+// nullptr for a variable that is unset. False, with the message for the user, for a keymap
+// value that is not known.
+bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSettings& settings,
+                           std::string& error);
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+  TerminalFrontEnd(std::string program, TerminalSettings settings, int in_fd, int out_fd);
+
+  pc98::ClockKind Clock() const override { return pc98::ClockKind::Real; }
+  int Run(pc98::Machine& machine, pc98::GuestEntry entry) override;
+
+private:
+  std::string program_;
+  TerminalSettings settings_;
+  int in_fd_, out_fd_;
+};
+
+} // namespace host::terminal
