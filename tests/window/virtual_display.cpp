@@ -1,0 +1,57 @@
+#include "virtual_display.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace testing_window {
+namespace {
+
+constexpr int ServerStartMs = 20000;
+
+} // namespace
+
+bool VirtualDisplay::Start(std::string& error) {
+  std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) {
+    error = "Xvfb is not installed";
+    return false;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  ChildOptions options;
+  // The server writes its display number to the descriptor once it takes clients.
+  options.argv = {xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp"};
+  options.keep_fd = fds[1];
+  bool started = server_.Start(options, error);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (started && number.find('\n') == std::string::npos) {
+    if (poll(&p, 1, ServerStartMs) <= 0) break;
+    char buffer[16];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  if (!started) return false;
+  if (number.find('\n') == std::string::npos) {
+    error = "Xvfb did not start";
+    server_.Stop();
+    return false;
+  }
+  name_ = ":" + number.substr(0, number.find('\n'));
+  return true;
+}
+
+std::string VirtualDisplay::Run(const std::string& command, int& status) const {
+  return RunCommand("DISPLAY=" + name_ + " " + command + " 2>/dev/null", status);
+}
+
+} // namespace testing_window

@@ -1,0 +1,281 @@
+// The real game in a window on a virtual X server, looked at as the user sees it: the window's
+// own pixels (xwd), keys typed into it (xdotool). Skipped where those tools are missing;
+// scripts/setup installs them.
+#include "child_process.h"
+#include "host/png_file.h"
+#include "host/temp_dir.h"
+#include "virtual_display.h"
+#include "xwd_image.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::RgbImage;
+using testing_window::ChildOptions;
+using testing_window::ChildProcess;
+
+constexpr int ScreenLimitMs = 30000; // the longest a screen may take to appear
+constexpr int PollMs = 100;
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(const RgbImage& image, int x, int y) {
+  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
+  return {p[0], p[1], p[2]};
+}
+
+// Colours by kind, loose enough to leave the game its own palette.
+bool IsBlue(Pixel p) {
+  return p.b >= 80 && p.r < 48 && p.g < 48;
+}
+bool IsWhite(Pixel p) {
+  return p.r >= 200 && p.g >= 200 && p.b >= 200;
+}
+bool IsBlack(Pixel p) {
+  return p.r == 0 && p.g == 0 && p.b == 0;
+}
+
+// The window's capture at whole scale `scale`, read in the screen's own dots.
+struct ScreenView {
+  const RgbImage& image;
+  int scale;
+  int x0 = 0, y0 = 0; // where the picture starts in the window
+  Pixel Dot(int x, int y) const {
+    return At(image, x0 + x * scale + scale / 2, y0 + y * scale + scale / 2);
+  }
+  int Count(int x0, int y0, int x1, int y1, bool (*is)(Pixel)) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += is(Dot(x, y));
+    return n;
+  }
+};
+
+// The title screen: the blue background, the banner's white letters at the top.
+bool IsTitle(const ScreenView& v) {
+  return IsBlue(v.Dot(600, 380)) && IsBlue(v.Dot(300, 250)) && IsBlue(v.Dot(20, 300)) &&
+         v.Count(0, 0, 320, 48, IsWhite) >= 40;
+}
+
+// A question: the frame's left side runs down the first text column.
+bool IsQuestion(const ScreenView& v) {
+  auto not_blue = [](Pixel p) { return !IsBlue(p); };
+  return v.Count(0, 16, 8, 384, not_blue) >= 300;
+}
+
+class WindowGameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::string(QUIZ_PROGRAM).empty()) GTEST_SKIP() << "the quiz program is not built";
+    if (!fs::exists(fs::path(DEMO_PLAY_DIR) / "quiz.cfg"))
+      GTEST_SKIP() << "the demo directory is not built";
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "xev", "xprop"}) {
+      if (testing_window::FindProgram(tool).empty())
+        GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+    }
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    // A copy of the demo, so that screenshots land beside the test's own files.
+    fs::copy(DEMO_PLAY_DIR, play, fs::copy_options::recursive);
+  }
+
+  void StartGame(const std::string& directory, std::vector<std::string> extra_env = {}) {
+    ChildOptions options;
+    options.argv = {QUIZ_PROGRAM};
+    options.set_env = {"DISPLAY=" + display.Name(), "PC98_FRONTEND=window"};
+    options.set_env.insert(options.set_env.end(), extra_env.begin(), extra_env.end());
+    options.unset_env = {"PC98_SCRIPT", "PC98_ASPECT", "PC98_KEYMAP", "XAUTHORITY"};
+    options.directory = directory;
+    options.output = dir.File("game.log");
+    std::string error;
+    ASSERT_TRUE(game.Start(options, error)) << error;
+  }
+
+  std::string GameLog() {
+    std::ifstream in(dir.File("game.log"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // The game's window, once it has one.
+  std::string AwaitWindow() {
+    auto end = Deadline();
+    while (std::chrono::steady_clock::now() < end && game.Running()) {
+      int status = 0;
+      std::string out = display.Run("xdotool search --name '^Palisander$'", status);
+      if (status == 0 && !out.empty()) return out.substr(0, out.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
+    return {};
+  }
+
+  bool Capture(const std::string& window, RgbImage& image) {
+    int status = 0;
+    std::string file = dir.File("window.xwd");
+    display.Run("xwd -silent -id " + window + " -out " + file, status);
+    std::string error;
+    return status == 0 && testing_window::ReadXwd(file, image, error);
+  }
+
+  // Captures the window until `shows` holds for it; false when it never does in time.
+  bool AwaitScreen(const std::string& window, const std::function<bool(const RgbImage&)>& shows,
+                   RgbImage& image) {
+    auto end = Deadline();
+    while (std::chrono::steady_clock::now() < end && game.Running()) {
+      if (Capture(window, image) && shows(image)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
+    return false;
+  }
+
+  void Key(const std::string& window, const std::string& key) {
+    int status = 0;
+    display.Run("xdotool windowfocus " + window + " key " + key, status);
+    EXPECT_EQ(status, 0) << "xdotool key " << key;
+  }
+
+  static std::chrono::steady_clock::time_point Deadline() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
+  }
+
+  testing_host::TempDir dir;
+  std::string play = dir.File("play");
+  testing_window::VirtualDisplay display;
+  ChildProcess game;
+};
+
+TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
+  StartGame(play);
+  std::string window = AwaitWindow();
+  ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << GameLog();
+
+  // The largest whole scale that fits 1280 x 1024 is 2.
+  RgbImage shot;
+  auto title = [](const RgbImage& image) {
+    return image.width == 1280 && image.height == 800 && IsTitle(ScreenView{image, 2});
+  };
+  ASSERT_TRUE(AwaitScreen(window, title, shot))
+      << "no title screen in a 1280 x 800 window (last capture " << shot.width << " x "
+      << shot.height << ")\n"
+      << GameLog();
+
+  // F12 writes the screen unscaled; the window shows exactly it, each dot as 2 x 2.
+  Key(window, "F12");
+  fs::path png;
+  for (auto end = Deadline(); png.empty() && std::chrono::steady_clock::now() < end;) {
+    for (const auto& entry : fs::directory_iterator(play))
+      if (entry.path().filename().string().rfind("palisander-", 0) == 0) png = entry.path();
+    std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+  }
+  ASSERT_FALSE(png.empty()) << "no screenshot\n" << GameLog();
+  EXPECT_NE(GameLog().find("quiz: screenshot written to " + png.filename().string()),
+            std::string::npos)
+      << GameLog();
+  RgbImage unscaled;
+  std::string error;
+  ASSERT_TRUE(host::ReadPng(png.string(), unscaled, &error)) << error;
+  ASSERT_EQ(unscaled.width, 640);
+  ASSERT_EQ(unscaled.height, 400);
+  ASSERT_TRUE(Capture(window, shot));
+  int differ = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      Pixel want = At(unscaled, x, y), a = At(shot, 2 * x, 2 * y),
+            b = At(shot, 2 * x + 1, 2 * y + 1);
+      differ += a.r != want.r || a.g != want.g || a.b != want.b || b.r != want.r || b.g != want.g ||
+                b.b != want.b;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "dots of the window that are not the screenshot's";
+
+  Key(window, "KP_1");
+  auto question = [](const RgbImage& image) { return IsQuestion(ScreenView{image, 2}); };
+  EXPECT_TRUE(AwaitScreen(window, question, shot)) << "no frame after keypad 1\n" << GameLog();
+
+  // Ended from outside as from the window's close box: status 1, as every end of the game.
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
+}
+
+// Given another shape, the window shows the picture whole and centred: black bars at the
+// sides, the blue screen between them.
+TEST_F(WindowGameTest, ResizedWindowKeepsThePictureInShape) {
+  StartGame(play, {"PC98_ASPECT=4:3"});
+  std::string window = AwaitWindow();
+  ASSERT_FALSE(window.empty()) << GameLog();
+  RgbImage shot;
+  auto stretched = [](const RgbImage& image) {
+    // 400 lines shown as 960: 2.4 window rows a line; a dot's middle is still its colour.
+    return image.width == 1280 && image.height == 960 && IsBlue(At(image, 1200, 912)) &&
+           IsBlue(At(image, 600, 600));
+  };
+  ASSERT_TRUE(AwaitScreen(window, stretched, shot))
+      << "4:3 window " << shot.width << " x " << shot.height << "\n"
+      << GameLog();
+
+  int status = 0;
+  // Within the X screen, or the server cannot show the window whole.
+  display.Run("xdotool windowsize " + window + " 1280 800", status);
+  ASSERT_EQ(status, 0);
+  auto letterboxed = [](const RgbImage& image) {
+    // 1066 x 800 of picture in the middle of 1280: 107 columns of border each side.
+    return image.width == 1280 && image.height == 800 && IsBlack(At(image, 50, 400)) &&
+           IsBlack(At(image, 1230, 400)) && IsBlue(At(image, 120, 400)) &&
+           IsBlue(At(image, 1160, 780));
+  };
+  EXPECT_TRUE(AwaitScreen(window, letterboxed, shot))
+      << "last capture " << shot.width << " x " << shot.height << "\n"
+      << GameLog();
+}
+
+// Without "quiz.cfg" the game ends at once; no window may open, not even for a moment.
+TEST_F(WindowGameTest, MissingCatalogOpensNoWindow) {
+  fs::path empty = dir.Path() / "empty";
+  fs::create_directory(empty);
+  ChildProcess watcher;
+  ChildOptions options;
+  options.argv = {
+      testing_window::FindProgram("xev"), "-root", "-event", "substructure", "-event", "property"};
+  options.set_env = {"DISPLAY=" + display.Name()};
+  options.output = dir.File("xev.log");
+  std::string error;
+  ASSERT_TRUE(watcher.Start(options, error)) << error;
+  // A mark on the root window: once the watcher reports it, it sees every window made after.
+  auto watching = [&] {
+    int status = 0;
+    display.Run("xprop -root -f PALISANDER_MARK 8s -set PALISANDER_MARK on", status);
+    std::ifstream in(dir.File("xev.log"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str().find("PALISANDER_MARK") != std::string::npos;
+  };
+  bool ready = false;
+  for (auto end = Deadline(); !ready && std::chrono::steady_clock::now() < end;) {
+    ready = watching();
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+  }
+  ASSERT_TRUE(ready) << "the event watcher did not start";
+
+  StartGame(empty.string());
+  EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
+  watching(); // a second mark after the game: everything before it has been reported
+  watcher.Stop();
+  std::ifstream in(dir.File("xev.log"));
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str().find("CreateNotify"), std::string::npos) << s.str();
+}
+
+} // namespace
