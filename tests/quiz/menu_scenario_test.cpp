@@ -178,9 +178,13 @@ TEST(CatalogScenario, FieldsShownWholeAndNeverPastTheirSize) {
   run.Forge("b", Named("Set B", note60)); // 52 bytes of it fit, with no room for an end
   run.Forge("c", Named("Set C", "Third"));
   run.Catalog({"a.q", "b.q", "c.q"});
-  ASSERT_EQ(run.Play("run\ntext menu.txt\n"), 3);
+  run.Pictures();
+  ASSERT_EQ(run.Play("run\ntext menu.txt\ntap KP2\nrun\ntext q1.txt\n"), 3);
   EXPECT_EQ(run.Text("menu.txt"),
             TitleScreen({{title64, note51}, {"Set B", note60.substr(0, 52)}, {"Set C", "Third"}}));
+  // The bank passes over the description with room for 64 bytes: its questions stay in step.
+  EXPECT_EQ(run.Text("q1.txt")[3], Framed("  Question 1"));
+  EXPECT_EQ(run.Text("q1.txt")[5], Framed("１ alpha 1"));
 }
 
 TEST(CatalogScenario, OverlongLineKeepsItsStartAndDropsTheRest) {
