@@ -16,5 +16,6 @@ extern std::uint8_t PictureBuffer[PictureSize];
 // 0xFF. A file that cannot be opened ends the program.
 void LoadPicture(const char* name);
 void ShowPicture(int x, int y); // x in pixels, taken in whole bytes
-// Reads a picture of its own size straight into the planes.
+// Reads a picture of its own size straight into the planes; what falls off the screen is
+// dropped.
 void LoadPictureAt(int x, int y, const char* name);

@@ -1,0 +1,44 @@
+// Arbitrary bytes as a picture file: the first four bytes are the position (x, then y, 16-bit
+// little-endian) at which LoadPictureAt places it; the rest is the file. It is read by
+// LoadPicture and shown where the game shows its pictures, then placed with LoadPictureAt.
+#include "fuzz_support.h"
+#include "game_state.h"
+#include "quiz/picture.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr int PositionBytes = 4;
+
+std::int16_t Word(const std::uint8_t* p) {
+  return static_cast<std::int16_t>(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::EnterScratchDir(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < PositionBytes) return -1;
+  int x = Word(data), y = Word(data + 2);
+  fuzz::WriteFile("pic.gt3", data + PositionBytes, size - PositionBytes);
+  fuzz::ResetGame();
+  fuzz::GuestMachine guest;
+  pc98::Machine& m = guest.machine();
+
+  LoadPicture("pic.gt3");
+  ShowPicture(368, 0);
+  // The game's picture stands in byte columns 46 to 79 and touches nothing left of them.
+  for (int p = 0; p < pc98::PlaneCount; ++p)
+    for (int line = 0; line < PictureHeight; ++line)
+      for (int c = 0; c < 46; ++c) FUZZ_CHECK(m.graphics.planes[0][p][line * 80 + c] == 0);
+
+  LoadPictureAt(x, y, "pic.gt3");
+  guest.CheckScreen();
+  return 0;
+}
