@@ -141,6 +141,10 @@ bool WindowFrontEnd::Loop(std::uint64_t first_version) {
         // The wake-up comes when the program settles; the phase timeout catches one that
         // draws without ever settling.
         SleepUntilWoken(NextPhaseChangeUs(NowUs()) - NowUs());
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+          if (event.type == SDL_QUIT) return true; // Ctrl+C or SIGTERM before any screen
+        }
         continue;
       }
       std::string error;
