@@ -1,0 +1,195 @@
+#include "host/terminal/cell_frame.h"
+#include "pc98/text_cells.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace host::terminal {
+namespace {
+
+constexpr std::uint8_t White = 0xE1, Red = 0x41;
+constexpr std::uint8_t WhiteSecret = 0xE0; // the visible bit clear
+constexpr std::uint8_t Reverse = 0x04, Underline = 0x08, Blink = 0x02;
+
+// Palette entries of the fixture, as green, red, blue levels.
+constexpr int Blue = 1, Yellow = 2, Black = 0;
+
+TermColour Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return MakeTermColour(r, g, b, ColourDepth::TrueColour);
+}
+const TermColour BlueRgb = Rgb(0, 0, 255), YellowRgb = Rgb(255, 255, 0),
+                 WhiteRgb = Rgb(255, 255, 255), RedRgb = Rgb(255, 0, 0), BlackRgb = Rgb(0, 0, 0);
+
+class CellFrameTest : public testing::Test {
+protected:
+  CellFrameTest()
+      : screen_(std::make_unique<pc98::ScreenSnapshot>()), frame_(std::make_unique<TermFrame>()) {
+    screen_->graphics_on = true;
+    SetPalette(Blue, 0, 0, 15);
+    SetPalette(Yellow, 15, 15, 0);
+    screen_->cursor.visible = false;
+    for (int i = 0; i < pc98::TextCells; ++i) {
+      screen_->chars[i] = ' ';
+      screen_->attrs[i] = White;
+    }
+    Fill(0, 0, 640, 400, Blue);
+  }
+
+  void SetPalette(int index, int g, int r, int b) {
+    screen_->palette[index][0] = static_cast<std::uint8_t>(g);
+    screen_->palette[index][1] = static_cast<std::uint8_t>(r);
+    screen_->palette[index][2] = static_cast<std::uint8_t>(b);
+  }
+
+  void Fill(int x0, int y0, int w, int h, int colour) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        for (int p = 0; p < pc98::PlaneCount; ++p) {
+          std::uint8_t& byte = screen_->planes[p][y * 80 + x / 8];
+          std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+          byte = static_cast<std::uint8_t>((colour >> p & 1) ? byte | bit : byte & ~bit);
+        }
+  }
+
+  void Put(int row, int column, std::uint16_t word, std::uint8_t attr) {
+    screen_->chars[row * 80 + column] = word;
+    screen_->attrs[row * 80 + column] = attr;
+  }
+  void PutSjis(int row, int column, std::uint8_t lead, std::uint8_t trail, std::uint8_t attr) {
+    pc98::CellPair cells = pc98::SjisCells(lead, trail);
+    ASSERT_EQ(cells.width, 2);
+    Put(row, column, cells.left, attr);
+    Put(row, column + 1, cells.right, attr);
+  }
+
+  const TermFrame& Build(DisplayPhase phase = {}) {
+    FrameBuilder builder(ColourDepth::TrueColour);
+    builder.Build(*screen_, phase, *frame_);
+    return *frame_;
+  }
+  const TermCell& At(int row, int column) const { return frame_->cells[row][column]; }
+
+  std::unique_ptr<pc98::ScreenSnapshot> screen_;
+  std::unique_ptr<TermFrame> frame_;
+};
+
+TEST_F(CellFrameTest, AnEmptyCellShowsTheGraphicsTwoDotsHigh) {
+  Fill(0, 8, 8, 8, Yellow);  // cell (0, 0): blue above, yellow below
+  Fill(8, 0, 8, 16, Yellow); // cell (0, 1): all yellow
+  Fill(16, 0, 4, 16, Black); // cell (0, 2): half its dots black, half blue
+  Build();
+  EXPECT_EQ(At(0, 0), (TermCell{U'▀', 1, false, BlueRgb, YellowRgb}));
+  EXPECT_EQ(At(0, 1), (TermCell{U' ', 1, false, 0, YellowRgb}));
+  EXPECT_EQ(At(0, 2), (TermCell{U' ', 1, false, 0, Rgb(0, 0, 128)}));
+}
+
+TEST_F(CellFrameTest, GraphicsOffShowBlack) {
+  screen_->graphics_on = false;
+  Build();
+  EXPECT_EQ(At(3, 3), (TermCell{U' ', 1, false, 0, BlackRgb}));
+}
+
+TEST_F(CellFrameTest, AttributesAsThePc98ShowsThem) {
+  struct Case {
+    const char* what;
+    std::uint16_t word;
+    std::uint8_t attr;
+    DisplayPhase phase;
+    TermCell expected;
+  };
+  const DisplayPhase shown{true, false}, hidden{false, false};
+  const Case cases[] = {
+      {"colour over the graphics", 'A', White, shown, {U'A', 1, false, WhiteRgb, BlueRgb}},
+      {"red", 'A', Red, shown, {U'A', 1, false, RedRgb, BlueRgb}},
+      {"reverse: the glyph shows the graphics",
+       'A',
+       White | Reverse,
+       shown,
+       {U'A', 1, false, BlueRgb, WhiteRgb}},
+      {"reversed space: a block of colour",
+       ' ',
+       White | Reverse,
+       shown,
+       {U' ', 1, false, 0, WhiteRgb}},
+      {"secret: only the graphics", 'A', WhiteSecret, shown, {U' ', 1, false, 0, BlueRgb}},
+      {"secret and reverse: a block",
+       'A',
+       WhiteSecret | Reverse,
+       shown,
+       {U' ', 1, false, 0, WhiteRgb}},
+      {"underline", 'A', White | Underline, shown, {U'A', 1, true, WhiteRgb, BlueRgb}},
+      {"underlined space", ' ', White | Underline, shown, {U' ', 1, true, WhiteRgb, BlueRgb}},
+      {"blinking, shown phase", 'A', White | Blink, shown, {U'A', 1, false, WhiteRgb, BlueRgb}},
+      {"blinking, hidden phase", 'A', White | Blink, hidden, {U' ', 1, false, 0, BlueRgb}},
+  };
+  for (const Case& c : cases) {
+    Put(5, 10, c.word, c.attr);
+    Build(c.phase);
+    EXPECT_EQ(At(5, 10), c.expected) << c.what;
+    EXPECT_EQ(frame_->follows_blink, (c.attr & Blink) != 0) << c.what;
+  }
+}
+
+TEST_F(CellFrameTest, TheCursorReversesItsCellWhileShown) {
+  Put(2, 4, 'x', White);
+  screen_->cursor = {4, 2, true, 1};
+  Build({true, true});
+  EXPECT_TRUE(frame_->follows_cursor);
+  EXPECT_EQ(At(2, 4), (TermCell{U'x', 1, false, BlueRgb, WhiteRgb}));
+  Build({true, false});
+  EXPECT_EQ(At(2, 4), (TermCell{U'x', 1, false, WhiteRgb, BlueRgb}));
+
+  screen_->cursor.shape = 2; // underline cursor
+  Build({true, true});
+  EXPECT_EQ(At(2, 4), (TermCell{U'x', 1, true, WhiteRgb, BlueRgb}));
+
+  screen_->cursor.visible = false;
+  Build({true, true});
+  EXPECT_FALSE(frame_->follows_cursor);
+  EXPECT_EQ(At(2, 4), (TermCell{U'x', 1, false, WhiteRgb, BlueRgb}));
+}
+
+TEST_F(CellFrameTest, TheCursorOnAWideCharacterCoversBothHalves) {
+  PutSjis(0, 0, 0x93, 0xFA, White); // 日
+  screen_->cursor = {0, 0, true, 1};
+  Build({true, true});
+  EXPECT_EQ(At(0, 0), (TermCell{U'日', 2, false, BlueRgb, WhiteRgb}));
+  EXPECT_EQ(At(0, 1).width, 0);
+}
+
+TEST_F(CellFrameTest, WideCharacters) {
+  PutSjis(1, 0, 0x93, 0xFA, White); // 日: wide in every terminal
+  PutSjis(1, 2, 0x83, 0xBF, White); // α: one column or two, by terminal
+  PutSjis(1, 4, 0x81, 0x40, White); // the full-width space shows the graphics
+  Build();
+  EXPECT_EQ(At(1, 0), (TermCell{U'日', 2, false, WhiteRgb, BlueRgb}));
+  EXPECT_EQ(At(1, 1), (TermCell{0, 0, false, WhiteRgb, BlueRgb}));
+  EXPECT_EQ(At(1, 2), (TermCell{U'α', 1, false, WhiteRgb, BlueRgb}));
+  EXPECT_EQ(At(1, 3), (TermCell{U' ', 1, false, 0, BlueRgb}));
+  EXPECT_EQ(At(1, 4), (TermCell{U' ', 1, false, 0, BlueRgb}));
+  EXPECT_EQ(At(1, 5), (TermCell{U' ', 1, false, 0, BlueRgb}));
+}
+
+TEST_F(CellFrameTest, TheGamesFrameLinesUp) {
+  // DrawFrame(1, 1, 8, 3): the NEC row's light pieces, two columns each.
+  PutSjis(0, 0, 0x86, 0xAE, White); // ┌
+  PutSjis(0, 2, 0x86, 0xA2, White); // ─
+  PutSjis(0, 4, 0x86, 0xA2, White);
+  PutSjis(0, 6, 0x86, 0xB2, White); // ┐
+  PutSjis(1, 0, 0x86, 0xA4, White); // │
+  PutSjis(1, 6, 0x86, 0xA4, White);
+  PutSjis(2, 0, 0x86, 0xB6, White); // └
+  PutSjis(2, 2, 0x86, 0xA2, White);
+  PutSjis(2, 4, 0x86, 0xA2, White);
+  PutSjis(2, 6, 0x86, 0xBA, White); // ┘
+  Build();
+  const char32_t* expected[3] = {U"┌─────┐ ", U"│     │ ", U"└─────┘ "};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 8; ++column) {
+      EXPECT_EQ(At(row, column).cp, expected[row][column]) << row << "," << column;
+      EXPECT_EQ(At(row, column).width, 1) << row << "," << column;
+    }
+}
+
+} // namespace
+} // namespace host::terminal

@@ -1,0 +1,64 @@
+#include "host/terminal/colours.h"
+#include "host/terminal/terminal_front_end.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace host::terminal {
+namespace {
+
+TEST(ColourDepth, TwentyFourBitOnlyWhereTheTerminalSaysSo) {
+  EXPECT_EQ(ChooseColourDepth("truecolor"), ColourDepth::TrueColour);
+  EXPECT_EQ(ChooseColourDepth("24bit"), ColourDepth::TrueColour);
+  for (const char* value : {"", "256", "yes", "TRUECOLOR"})
+    EXPECT_EQ(ChooseColourDepth(value), ColourDepth::Palette256) << value;
+  EXPECT_EQ(ChooseColourDepth(nullptr), ColourDepth::Palette256);
+}
+
+TEST(ColourDepth, PaletteTakesTheNearestOfCubeAndGreys) {
+  struct Case {
+    std::uint8_t r, g, b;
+    int index;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 16},        // black: the cube's corner, not system colour 0
+      {255, 255, 255, 231}, // white
+      {255, 0, 0, 196},     // the text colours are the cube's corners
+      {0, 255, 255, 51},    {255, 255, 0, 226}, {0, 0, 119, 18}, // the game's dark blue background
+      {128, 128, 128, 244}, // a grey between cube steps goes to the grey ramp
+      {136, 136, 136, 102}, // ... unless a cube grey is nearer
+      {238, 238, 238, 255}, // the lightest of the ramp
+      {100, 0, 0, 52},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NearestPaletteIndex(c.r, c.g, c.b), c.index)
+        << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+TEST(ColourDepth, ParametersForEachDepth) {
+  std::string out;
+  AppendColourParameters(MakeTermColour(1, 2, 250, ColourDepth::TrueColour), false,
+                         ColourDepth::TrueColour, out);
+  EXPECT_EQ(out, "38;2;1;2;250");
+  out.clear();
+  AppendColourParameters(MakeTermColour(0, 0, 119, ColourDepth::Palette256), true,
+                         ColourDepth::Palette256, out);
+  EXPECT_EQ(out, "48;5;18");
+}
+
+TEST(TerminalSettings, KeymapIsStrictOrUnset) {
+  TerminalSettings s;
+  std::string error;
+  EXPECT_TRUE(ParseTerminalSettings("24bit", nullptr, s, error));
+  EXPECT_EQ(s.depth, ColourDepth::TrueColour);
+  EXPECT_FALSE(s.strict_digits);
+  EXPECT_TRUE(ParseTerminalSettings(nullptr, "", s, error));
+  EXPECT_FALSE(s.strict_digits);
+  EXPECT_TRUE(ParseTerminalSettings(nullptr, "strict", s, error));
+  EXPECT_TRUE(s.strict_digits);
+  EXPECT_FALSE(ParseTerminalSettings(nullptr, "loose", s, error));
+  EXPECT_NE(error.find("PC98_KEYMAP is \"loose\""), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace host::terminal

@@ -1,0 +1,174 @@
+#include "host/terminal/frame_writer.h"
+#include "screen_model.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+namespace host::terminal {
+namespace {
+
+using testing_terminal::ModelCell;
+using testing_terminal::ScreenModel;
+
+constexpr int TermColumns = 90, TermRows = 30;
+
+// What the terminal shows where the frame's cell is, in the frame's terms.
+void ExpectShows(const ScreenModel& model, const TermFrame& frame, int top, int left,
+                 const char* when) {
+  for (int r = 0; r < pc98::TextRows; ++r)
+    for (int c = 0; c < pc98::TextColumns; ++c) {
+      const TermCell& want = frame.cells[r][c];
+      const ModelCell& got = model.At(top + r, left + c);
+      ASSERT_EQ(got.width, want.width) << when << " at " << r << "," << c;
+      if (want.width == 0) continue;
+      ASSERT_EQ(got.cp, want.cp) << when << " at " << r << "," << c;
+      ASSERT_TRUE(got.bg_set) << when << " at " << r << "," << c;
+      ASSERT_EQ(got.bg, want.bg) << when << " at " << r << "," << c;
+      ASSERT_EQ(got.underline, want.underline) << when << " at " << r << "," << c;
+      if (want.cp != U' ' || want.underline) {
+        ASSERT_TRUE(got.fg_set) << when << " at " << r << "," << c;
+        ASSERT_EQ(got.fg, want.fg) << when << " at " << r << "," << c;
+      }
+    }
+}
+
+// Cells of every kind the builder makes: blanks, text, half blocks, wide characters, a
+// character of uncertain width, underlines.
+void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r, int& c) {
+  const TermColour rgb[] = {0x000077, 0xFFFFFF, 0xFF0000, 0x00FFFF};
+  const TermColour indices[] = {18, 231, 196, 51};
+  auto colour = [&] { return (depth == ColourDepth::TrueColour ? rgb : indices)[random() % 4]; };
+  TermCell cell;
+  switch (random() % 6) {
+  case 0:
+    cell = {U' ', 1, false, 0, colour()};
+    break;
+  case 1:
+    cell = {U'a' + static_cast<char32_t>(random() % 3), 1, false, colour(), colour()};
+    break;
+  case 2:
+    cell = {U'▀', 1, false, colour(), colour()};
+    break;
+  case 3:
+    if (c + 1 < pc98::TextColumns) {
+      cell = {random() % 2 ? U'日' : U'本', 2, false, colour(), colour()};
+      frame.cells[r][c] = cell;
+      frame.cells[r][c + 1] = cell;
+      frame.cells[r][c + 1].cp = 0;
+      frame.cells[r][c + 1].width = 0;
+      c += 2;
+      return;
+    }
+    cell = {U'x', 1, false, colour(), colour()};
+    break;
+  case 4:
+    cell = {U'α', 1, false, colour(), colour()};
+    break;
+  default:
+    cell = {U' ', 1, true, colour(), colour()};
+  }
+  frame.cells[r][c] = cell;
+  c += 1;
+}
+
+void RandomRow(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r) {
+  for (int c = 0; c < pc98::TextColumns;) RandomCell(random, depth, frame, r, c);
+}
+
+TEST(FrameWriter, TheTerminalShowsEveryFrameAfterItsUpdate) {
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256}) {
+    std::mt19937 random(1234);
+    ScreenModel model(TermColumns, TermRows);
+    FrameWriter writer(depth);
+    auto frame = std::make_unique<TermFrame>();
+    for (int r = 0; r < pc98::TextRows; ++r) RandomRow(random, depth, *frame, r);
+    std::string out;
+    writer.Write(*frame, 2, 5, out);
+    model.Feed(out);
+    ExpectShows(model, *frame, 2, 5, "first frame");
+    for (int step = 0; step < 200; ++step) {
+      // A few rows change in part: some cells, or a run from a random column on.
+      for (int k = 0; k < 3; ++k) {
+        int r = static_cast<int>(random() % pc98::TextRows);
+        int c = static_cast<int>(random() % pc98::TextColumns);
+        if (frame->cells[r][c].width == 0) --c; // start on a whole character
+        int end = random() % 2 ? pc98::TextColumns : std::min(pc98::TextColumns, c + 3);
+        while (c < end) RandomCell(random, depth, *frame, r, c);
+        // A wide character cut in half by the change leaves a blank where its right half was.
+        if (c < pc98::TextColumns && frame->cells[r][c].width == 0)
+          frame->cells[r][c] = {U' ', 1, false, 0, 0};
+      }
+      out.clear();
+      writer.Write(*frame, 2, 5, out);
+      model.Feed(out);
+      ExpectShows(model, *frame, 2, 5, ("step " + std::to_string(step)).c_str());
+    }
+    EXPECT_EQ(model.Clears(), 1) << "only the first frame clears the screen";
+  }
+}
+
+TEST(FrameWriter, SendsOnlyWhatChanged) {
+  FrameWriter writer(ColourDepth::TrueColour);
+  auto frame = std::make_unique<TermFrame>();
+  std::string out;
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+
+  out.clear();
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_EQ(out, "") << "nothing changed, nothing sent";
+
+  frame->cells[3][7] = {U'Q', 1, false, 0xFFFFFF, 0};
+  out.clear();
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[4;8H\x1b[38;2;255;255;255mQ\x1b[?2026l");
+}
+
+TEST(FrameWriter, ANewPlaceOrAnInvalidatedScreenIsDrawnWhole) {
+  FrameWriter writer(ColourDepth::Palette256);
+  auto frame = std::make_unique<TermFrame>();
+  std::string out;
+  writer.Write(*frame, 0, 0, out);
+  for (auto step : {0, 1}) {
+    out.clear();
+    if (step == 0)
+      writer.Write(*frame, 1, 0, out); // the terminal grew: the frame moves
+    else {
+      writer.Invalidate();
+      writer.Write(*frame, 1, 0, out);
+    }
+    ScreenModel model(TermColumns, TermRows);
+    model.Feed(out);
+    EXPECT_EQ(model.Clears(), 1) << step;
+    ExpectShows(model, *frame, 1, 0, "redrawn");
+  }
+}
+
+TEST(FrameWriter, AskingForALargerTerminalFitsTheMessageIn) {
+  FrameWriter writer(ColourDepth::Palette256);
+  for (int columns : {60, 20}) {
+    std::string out;
+    writer.WriteTooSmall(columns, 10, out);
+    ScreenModel model(columns, 10);
+    model.Feed(out);
+    std::string shown;
+    for (int r = 0; r < 10; ++r) {
+      std::string line;
+      for (int c = 0; c < columns; ++c) line += static_cast<char>(model.At(r, c).cp);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos) shown += (shown.empty() ? "" : " ") + line.substr(first);
+    }
+    EXPECT_EQ(shown, "Palisander needs a terminal of at least 80 x 25; this one is " +
+                         std::to_string(columns) + " x 10. Please make it larger.");
+  }
+  // Whatever the message covered, the next frame is drawn whole.
+  auto frame = std::make_unique<TermFrame>();
+  std::string out;
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+}
+
+} // namespace
+} // namespace host::terminal

@@ -1,0 +1,122 @@
+#include "screen_model.h"
+
+#include "host/terminal/char_width.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testing_terminal {
+
+using host::terminal::Columns;
+using host::terminal::TerminalColumns;
+
+ScreenModel::ScreenModel(int columns, int rows)
+    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+
+void ScreenModel::Feed(const std::string& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '[') throw std::runtime_error("lone ESC");
+      std::size_t j = i + 2;
+      while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+      if (j >= bytes.size()) throw std::runtime_error("unfinished sequence");
+      Csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
+      i = j + 1;
+      continue;
+    }
+    if (b < 0x20) throw std::runtime_error("control byte in the output");
+    char32_t cp = b;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (more) cp = b & (0x3F >> more);
+    for (int k = 0; k < more; ++k) cp = cp << 6 | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
+    ++i;
+    Put(cp);
+  }
+}
+
+void ScreenModel::Csi(const std::string& params, char final_byte) {
+  if (!params.empty() && params[0] == '?') return; // modes
+  std::vector<int> p;
+  std::size_t start = 0;
+  while (start <= params.size()) {
+    std::size_t end = params.find(';', start);
+    if (end == std::string::npos) end = params.size();
+    p.push_back(end > start ? std::atoi(params.substr(start, end - start).c_str()) : 0);
+    start = end + 1;
+  }
+  switch (final_byte) {
+  case 'H':
+    row_ = (p.size() > 0 && p[0] ? p[0] : 1) - 1;
+    column_ = (p.size() > 1 && p[1] ? p[1] : 1) - 1;
+    return;
+  case 'G':
+    column_ = (p[0] ? p[0] : 1) - 1;
+    return;
+  case 'J':
+    if (p[0] != 2) throw std::runtime_error("only whole clears are expected");
+    for (ModelCell& c : cells_) c = ModelCell{U' ', 1, 0, pen_.bg, false, pen_.bg_set, false};
+    ++clears_;
+    return;
+  case 'm':
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      if (p[k] == 0) {
+        pen_ = ModelCell{};
+      } else if (p[k] == 4) {
+        pen_.underline = true;
+      } else if (p[k] == 24) {
+        pen_.underline = false;
+      } else if (p[k] == 38 || p[k] == 48) {
+        bool fore = p[k] == 38;
+        host::terminal::TermColour c = 0;
+        if (p.at(k + 1) == 5) {
+          c = static_cast<host::terminal::TermColour>(p.at(k + 2));
+          k += 2;
+        } else {
+          c = static_cast<host::terminal::TermColour>(p.at(k + 2) << 16 | p.at(k + 3) << 8 |
+                                                      p.at(k + 4));
+          k += 4;
+        }
+        (fore ? pen_.fg : pen_.bg) = c;
+        (fore ? pen_.fg_set : pen_.bg_set) = true;
+      } else {
+        throw std::runtime_error("unexpected SGR parameter");
+      }
+    }
+    return;
+  default:
+    throw std::runtime_error(std::string("unexpected sequence ending in ") + final_byte);
+  }
+}
+
+void ScreenModel::Blank(int row, int column) {
+  ModelCell& c = cells_[row * columns_ + column];
+  c.cp = U' ';
+  c.width = 1;
+}
+
+void ScreenModel::Put(char32_t cp) {
+  int width = TerminalColumns(cp) == Columns::Two ? 2 : 1;
+  if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ + width > columns_)
+    throw std::runtime_error("write outside the screen");
+  for (int k = 0; k < width; ++k) {
+    int c = column_ + k;
+    const ModelCell& old = At(row_, c);
+    if (old.width == 0 && c > 0) Blank(row_, c - 1);
+    if (old.width == 2 && c + 1 < columns_) Blank(row_, c + 1);
+  }
+  ModelCell cell = pen_;
+  cell.cp = cp;
+  cell.width = width;
+  cells_[row_ * columns_ + column_] = cell;
+  if (width == 2) {
+    cell.cp = 0;
+    cell.width = 0;
+    cells_[row_ * columns_ + column_ + 1] = cell;
+  }
+  column_ = std::min(column_ + width, columns_ - 1); // no autowrap: the last column stays
+}
+
+} // namespace testing_terminal

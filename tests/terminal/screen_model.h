@@ -1,0 +1,43 @@
+// A small terminal for the tests: it reads the bytes the frame writer sends (cursor moves,
+// colours, underline, clearing, UTF-8 text) and keeps the cells they leave, with wide
+// characters as terminals treat them: writing over either half of one blanks the other half.
+// Characters of uncertain width take one column, as in most terminals.
+#pragma once
+
+#include "host/terminal/colours.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_terminal {
+
+struct ModelCell {
+  char32_t cp = U' ';
+  int width = 1; // 2 for a wide character, 0 for its right half
+  host::terminal::TermColour fg = 0, bg = 0;
+  bool fg_set = false, bg_set = false;
+  bool underline = false;
+};
+
+class ScreenModel {
+public:
+  ScreenModel(int columns, int rows);
+
+  void Feed(const std::string& bytes);
+  const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
+  // How many times the screen was cleared whole.
+  int Clears() const { return clears_; }
+
+private:
+  void Csi(const std::string& params, char final_byte);
+  void Put(char32_t cp);
+  void Blank(int row, int column);
+
+  int columns_, rows_;
+  std::vector<ModelCell> cells_;
+  int row_ = 0, column_ = 0;
+  ModelCell pen_;
+  int clears_ = 0;
+};
+
+} // namespace testing_terminal
