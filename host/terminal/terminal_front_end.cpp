@@ -7,6 +7,7 @@
 #include "host/terminal/terminal_keys.h"
 #include "host/terminal/tty_session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -174,13 +175,20 @@ private:
       break;
     }
     auto brk = static_cast<std::uint8_t>(mapped.code | 0x80);
+    std::int64_t now = machine_.NowMs();
+    std::int64_t& made = made_ms_[mapped.code & 0x7F];
     if (releases) {
-      // The machine ignores the host's repeats, as the PC-98 notes say: a held key stays made.
-      if (in.action == KeyAction::Press) machine_.PostKey(mapped.code);
-      if (in.action == KeyAction::Release) machine_.PostKey(brk);
+      // Host repeats are ignored: a held key stays made, as on the PC-98. A release that
+      // follows its press at once (both in one read, over a slow line) still lets the press
+      // be seen for TapHoldMs.
+      if (in.action == KeyAction::Press) {
+        machine_.PostKey(mapped.code, now);
+        made = now;
+      } else if (in.action == KeyAction::Release) {
+        machine_.PostKey(brk, std::max(now, made + TapHoldMs));
+      }
       return;
     }
-    std::int64_t now = machine_.NowMs();
     machine_.PostKey(mapped.code, now);
     machine_.PostKey(brk, now + TapHoldMs);
   }
@@ -203,6 +211,7 @@ private:
   bool dirty_ = true;
   std::uint64_t shown_version_ = 0;
   DisplayPhase shown_phase_;
+  std::int64_t made_ms_[128] = {}; // when each key's make code went to the machine
   bool attributes_seen_ = false;
   bool ended_ = false;
   int status_ = -1;

@@ -6,7 +6,8 @@
 //
 // Keys (host/terminal/terminal_keys.h) go to the machine as make codes; where the terminal
 // reports releases (the keyboard protocol, asked for at the start) releases give the break
-// codes, else each key's break code follows its make code after TapHoldMs.
+// codes, never sooner than TapHoldMs after the make code; else each key's break code follows
+// its make code after TapHoldMs.
 //
 // Settings, from the environment:
 //   COLORTERM    truecolor or 24bit: 24-bit colour; anything else: the 256-colour palette
@@ -28,9 +29,9 @@ namespace host::terminal {
 
 inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
 inline constexpr int InterruptStatus = 130;
-// How long a key without a release report is held: a tap must answer one question and open
-// the boss screen without closing it again, and the game looks for SHIFT again 100 ms after
-// opening it, so the release must come well before that.
+// How long a key without a release report is held (and the least a reported one is): a tap
+// must answer one question and open the boss screen without closing it again; the game looks
+// for SHIFT again 100 ms after opening it, so the release must come well before that.
 inline constexpr std::int64_t TapHoldMs = 50;
 
 struct TerminalSettings {
