@@ -29,10 +29,11 @@ Rgb Mean(const Rgb& a, const Rgb& b) {
   return {(a.r + b.r + 1) / 2, (a.g + b.g + 1) / 2, (a.b + b.b + 1) / 2};
 }
 
-// The mean colours of the upper and lower halves of every cell.
+// The mean colours of the upper (even rows) and lower (odd rows) halves of every cell.
 struct Halves {
-  Rgb top[pc98::TextRows][pc98::TextColumns];
-  Rgb bottom[pc98::TextRows][pc98::TextColumns];
+  Rgb half[pc98::TextRows * 2][pc98::TextColumns];
+  const Rgb& Top(int row, int column) const { return half[row * 2][column]; }
+  const Rgb& Bottom(int row, int column) const { return half[row * 2 + 1][column]; }
 };
 
 void MeanHalves(const std::uint8_t* rgb, Halves& out) {
@@ -50,7 +51,7 @@ void MeanHalves(const std::uint8_t* rgb, Halves& out) {
       }
       constexpr int Dots = CellWidth * HalfHeight;
       Rgb mean{(r + Dots / 2) / Dots, (g + Dots / 2) / Dots, (b + Dots / 2) / Dots};
-      (row % 2 ? out.bottom : out.top)[row / 2][column] = mean;
+      out.half[row][column] = mean;
     }
   }
 }
@@ -65,13 +66,13 @@ public:
                           static_cast<std::uint8_t>(c.b), depth_);
   }
   Rgb Graphics(int column) const {
-    return Mean(halves_.top[row_][column], halves_.bottom[row_][column]);
+    return Mean(halves_.Top(row_, column), halves_.Bottom(row_, column));
   }
 
   // The graphics alone in one cell.
   void Picture(int column) {
-    TermColour top = Colour(halves_.top[row_][column]);
-    TermColour bottom = Colour(halves_.bottom[row_][column]);
+    TermColour top = Colour(halves_.Top(row_, column));
+    TermColour bottom = Colour(halves_.Bottom(row_, column));
     if (top == bottom)
       out_[column] = {U' ', 1, false, 0, top};
     else

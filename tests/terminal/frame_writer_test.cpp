@@ -35,10 +35,12 @@ void ExpectShows(const ScreenModel& model, const TermFrame& frame, int top, int 
 
 // Cells of every kind the builder makes: blanks, text, half blocks, wide characters, a
 // character of uncertain width, underlines.
+constexpr TermColour RgbColours[] = {0x000077, 0xFFFFFF, 0xFF0000, 0x00FFFF};
+constexpr TermColour PaletteColours[] = {18, 231, 196, 51};
+
 void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r, int& c) {
-  const TermColour rgb[] = {0x000077, 0xFFFFFF, 0xFF0000, 0x00FFFF};
-  const TermColour indices[] = {18, 231, 196, 51};
-  auto colour = [&] { return (depth == ColourDepth::TrueColour ? rgb : indices)[random() % 4]; };
+  const TermColour* colours = depth == ColourDepth::TrueColour ? RgbColours : PaletteColours;
+  auto colour = [&] { return colours[random() % 4]; };
   TermCell cell;
   switch (random() % 6) {
   case 0:
