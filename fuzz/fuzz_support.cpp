@@ -2,12 +2,12 @@
 
 #include "dos/console.h"
 #include "dos/stdio.h"
-#include "pc98/text_area.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,8 +53,8 @@ void MakePathsAbsolute(int* argc, char*** argv, const std::string& start) {
 }
 
 void RemoveScratch() {
-  if (scratch.empty()) return;
-  if (chdir("/") == 0) std::system(("rm -rf '" + scratch + "'").c_str());
+  std::error_code ignored;
+  if (!scratch.empty() && chdir("/") == 0) std::filesystem::remove_all(scratch, ignored);
 }
 
 } // namespace
