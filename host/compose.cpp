@@ -8,12 +8,6 @@
 namespace host {
 namespace {
 
-constexpr std::uint8_t AttrVisible = 0x01;
-constexpr std::uint8_t AttrBlink = 0x02;
-constexpr std::uint8_t AttrReverse = 0x04;
-constexpr std::uint8_t AttrUnderline = 0x08;
-constexpr std::uint8_t AttrVerticalLine = 0x10;
-
 constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 constexpr int LastRaster = CellHeight - 1;

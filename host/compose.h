@@ -37,6 +37,13 @@ void ComposeScreen(const pc98::ScreenSnapshot& screen, const Font& font, Display
 // text by other means (the terminal) and need only the picture behind it.
 void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb);
 
+// The text attribute's other bits.
+inline constexpr std::uint8_t AttrVisible = 0x01; // clear: "secret", the glyph not shown
+inline constexpr std::uint8_t AttrBlink = 0x02;
+inline constexpr std::uint8_t AttrReverse = 0x04;
+inline constexpr std::uint8_t AttrUnderline = 0x08;
+inline constexpr std::uint8_t AttrVerticalLine = 0x10;
+
 // The eight text colours: attribute bits 7, 6, 5 are green, red, blue.
 inline void TextColour(std::uint8_t attr, std::uint8_t out[3]) {
   out[0] = (attr & 0x40) ? 255 : 0;

@@ -9,12 +9,6 @@
 namespace host::terminal {
 namespace {
 
-constexpr std::uint8_t AttrVisible = 0x01;
-constexpr std::uint8_t AttrBlink = 0x02;
-constexpr std::uint8_t AttrReverse = 0x04;
-constexpr std::uint8_t AttrUnderline = 0x08;
-constexpr std::uint8_t AttrVerticalLine = 0x10;
-
 constexpr int CellWidth = 8;
 constexpr int HalfHeight = 8;
 constexpr char32_t UpperHalf = U'\u2580';
