@@ -128,20 +128,23 @@ TEST(Headless, TheSameScriptGivesTheSameBytes) {
 }
 
 // A program that never settles: run gives up at its limit, says so, and the script goes on.
+// Only the case about real time has a short wall limit, so that a slow machine cannot end the
+// other one on the wrong limit.
 TEST(Headless, RunLimitsAreReportedAndTheScriptGoesOn) {
   struct Case {
     const char* name;
     pc98::GuestEntry guest;
+    int wall_ms;
     const char* message;
   } cases[] = {
-      {"virtual time", &test_guest::Busy, "within 5 s of virtual time"},
-      {"wall time", &test_guest::Spin, "longer than 0.2 s of real time"},
+      {"virtual time", &test_guest::Busy, 60'000, "within 5 s of virtual time"},
+      {"wall time", &test_guest::Spin, 200, "longer than 0.2 s of real time"},
   };
   for (const Case& c : cases) {
     HeadlessRun h;
     host::HeadlessLimits limits;
     limits.run_virtual_ms = 5000;
-    limits.run_wall_ms = 200;
+    limits.run_wall_ms = c.wall_ms;
     Outcome o = h.Run("run\nstate @s\n", c.guest, limits);
     EXPECT_NE(o.messages.find("script:1: run: "), std::string::npos) << c.name << o.messages;
     EXPECT_NE(o.messages.find(c.message), std::string::npos) << c.name << o.messages;
