@@ -9,26 +9,32 @@
 namespace host::terminal {
 namespace {
 
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+} // namespace
+
+// The mean colours of the upper (even rows) and lower (odd rows) halves of every cell.
+struct CellHalves {
+  Rgb half[pc98::TextRows * 2][pc98::TextColumns];
+  const Rgb& Top(int row, int column) const { return half[row * 2][column]; }
+  const Rgb& Bottom(int row, int column) const { return half[row * 2 + 1][column]; }
+};
+
+namespace {
+
+using Halves = CellHalves;
+
 constexpr int CellWidth = 8;
 constexpr int HalfHeight = 8;
 constexpr char32_t UpperHalf = U'\u2580';
 constexpr char32_t LightVertical = U'\u2502';
 constexpr int CursorUnderline = 2;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
 Rgb Mean(const Rgb& a, const Rgb& b) {
   return {(a.r + b.r + 1) / 2, (a.g + b.g + 1) / 2, (a.b + b.b + 1) / 2};
 }
-
-// The mean colours of the upper (even rows) and lower (odd rows) halves of every cell.
-struct Halves {
-  Rgb half[pc98::TextRows * 2][pc98::TextColumns];
-  const Rgb& Top(int row, int column) const { return half[row * 2][column]; }
-  const Rgb& Bottom(int row, int column) const { return half[row * 2 + 1][column]; }
-};
 
 void MeanHalves(const std::uint8_t* rgb, Halves& out) {
   for (int row = 0; row < pc98::TextRows * 2; ++row) {
@@ -150,13 +156,18 @@ private:
 
 } // namespace
 
-FrameBuilder::FrameBuilder(ColourDepth depth) : depth_(depth), rgb_(ScreenBytes) {}
+FrameBuilder::FrameBuilder(ColourDepth depth)
+    : depth_(depth), rgb_(ScreenBytes), halves_(std::make_unique<CellHalves>()) {}
+
+FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
   ComposeGraphics(screen, rgb_.data());
-  auto halves = std::make_unique<Halves>();
-  MeanHalves(rgb_.data(), *halves);
+  MeanHalves(rgb_.data(), *halves_);
+  Rephase(screen, phase, out);
+}
 
+void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
   const pc98::CrtCursor& c = screen.cursor;
   bool cursor_on_screen =
       c.visible && c.x >= 0 && c.x < pc98::TextColumns && c.y >= 0 && c.y < pc98::TextRows;
@@ -168,7 +179,7 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
     const std::uint8_t* attrs = screen.attrs + row * pc98::TextColumns;
     CellText text[pc98::TextColumns];
     RowText(chars, text);
-    RowBuilder builder(depth_, *halves, row, out.cells[row]);
+    RowBuilder builder(depth_, *halves_, row, out.cells[row]);
     for (int column = 0; column < pc98::TextColumns;) {
       const CellText& t = text[column];
       std::uint8_t attr = attrs[column];

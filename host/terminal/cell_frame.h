@@ -10,6 +10,7 @@
 #include "pc98/machine.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace host::terminal {
@@ -31,14 +32,21 @@ struct TermFrame {
   bool follows_blink = false;
 };
 
+struct CellHalves; // the mean colour of each half of each cell, in the source
+
 class FrameBuilder {
 public:
   explicit FrameBuilder(ColourDepth depth);
+  ~FrameBuilder();
+
   void Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
+  // The screen of the last Build at another phase: the graphics are not read again.
+  void Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
 
 private:
   ColourDepth depth_;
   std::vector<std::uint8_t> rgb_; // the graphics layer, 640 x 400
+  std::unique_ptr<CellHalves> halves_;
 };
 
 } // namespace host::terminal

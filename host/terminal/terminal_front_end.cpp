@@ -105,9 +105,15 @@ private:
     DisplayPhase phase = BlinkPhaseAt(ElapsedUs());
     bool turned = (frame_->follows_cursor && phase.cursor_shown != shown_phase_.cursor_shown) ||
                   (frame_->follows_blink && phase.blink_shown != shown_phase_.blink_shown);
-    if (!dirty_ && !turned && version == shown_version_) return;
-    machine_.Snapshot(*screen_);
-    builder_.Build(*screen_, phase, *frame_);
+    bool changed = version != shown_version_ || !built_;
+    if (!dirty_ && !turned && !changed) return;
+    if (changed) {
+      machine_.Snapshot(*screen_);
+      builder_.Build(*screen_, phase, *frame_);
+      built_ = true;
+    } else {
+      builder_.Rephase(*screen_, phase, *frame_); // only the cursor or blinking text changes
+    }
     writer_.Write(*frame_, top_, left_, out_);
     tty_.Write(out_);
     shown_version_ = version;
@@ -209,6 +215,7 @@ private:
   int columns_ = 0, rows_ = 0, top_ = 0, left_ = 0;
   bool small_ = false, small_shown_ = false;
   bool dirty_ = true;
+  bool built_ = false;
   std::uint64_t shown_version_ = 0;
   DisplayPhase shown_phase_;
   std::int64_t made_ms_[128] = {}; // when each key's make code went to the machine
