@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -292,6 +293,14 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("no display can be opened (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a window there would leave
+  // the player looking at no game at all, so those count only when asked for by name.
+  if (!IsVisibleVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    why = std::string("no display can be opened (only SDL's \"") + SDL_GetCurrentVideoDriver() +
+          "\" video driver is available)";
     SDL_Quit();
     return nullptr;
   }

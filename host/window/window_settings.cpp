@@ -1,6 +1,7 @@
 #include "host/window/window_settings.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -42,6 +43,13 @@ bool ParseWindowSettings(const char* aspect, const char* keymap, WindowSettings&
 bool ReadWindowSettings(WindowSettings& settings, std::string& error) {
   return ParseWindowSettings(std::getenv(AspectVariable), std::getenv(KeyMapVariable), settings,
                              error);
+}
+
+bool IsVisibleVideoDriver(const char* driver, const char* requested) {
+  if (driver == nullptr) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  return requested != nullptr && name == requested;
 }
 
 } // namespace host

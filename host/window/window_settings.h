@@ -26,4 +26,8 @@ bool ParseWindowSettings(const char* aspect, const char* keymap, WindowSettings&
                          std::string& error);
 bool ReadWindowSettings(WindowSettings& settings, std::string& error);
 
+// Whether SDL's video driver shows a window a person can see. Its "offscreen" and "dummy"
+// drivers show nothing; they count only when `requested` (SDL_VIDEODRIVER) names them.
+bool IsVisibleVideoDriver(const char* driver, const char* requested);
+
 } // namespace host

@@ -278,4 +278,25 @@ TEST_F(WindowGameTest, MissingCatalogOpensNoWindow) {
   EXPECT_EQ(s.str().find("CreateNotify"), std::string::npos) << s.str();
 }
 
+// With no display and no terminal there is nothing to play on: the program says so and ends,
+// rather than running in a window nobody can see.
+TEST(WindowFallbackTest, NoDisplayAndNoTerminalEndsWithAMessage) {
+  if (std::string(QUIZ_PROGRAM).empty()) GTEST_SKIP() << "the quiz program is not built";
+  testing_host::TempDir dir;
+  ChildProcess game;
+  ChildOptions options;
+  options.argv = {QUIZ_PROGRAM};
+  options.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PC98_FRONTEND",
+                       "PC98_SCRIPT"};
+  options.directory = dir.Path().string();
+  options.output = dir.File("game.log");
+  std::string error;
+  ASSERT_TRUE(game.Start(options, error)) << error;
+  EXPECT_EQ(game.Wait(ScreenLimitMs), 1);
+  std::ifstream in(dir.File("game.log"));
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("nothing to show the program on"), std::string::npos) << log.str();
+}
+
 } // namespace

@@ -48,4 +48,20 @@ TEST(WindowSettingsTest, UnknownValuesAreRefusedByName) {
   }
 }
 
+TEST(WindowSettingsTest, DriversThatShowNothingCountOnlyWhenAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    bool visible;
+  } cases[] = {
+      {"x11", nullptr, true},    {"wayland", nullptr, true},       {"offscreen", nullptr, false},
+      {"dummy", nullptr, false}, {"offscreen", "offscreen", true}, {"dummy", "x11", false},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::IsVisibleVideoDriver(c.driver, c.requested), c.visible)
+        << (c.driver ? c.driver : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+  }
+}
+
 } // namespace
