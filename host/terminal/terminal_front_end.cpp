@@ -29,7 +29,8 @@ public:
   TerminalRun(pc98::Machine& machine, TtySession& tty, const TerminalSettings& settings, int in_fd)
       : machine_(machine), tty_(tty), settings_(settings), in_fd_(in_fd), builder_(settings.depth),
         writer_(settings.depth), screen_(std::make_unique<pc98::ScreenSnapshot>()),
-        frame_(std::make_unique<TermFrame>()), start_(std::chrono::steady_clock::now()) {}
+        frame_(std::make_unique<TermFrame>()), start_(std::chrono::steady_clock::now()),
+        start_version_(Version()) {}
 
   // Runs until the program has ended, Ctrl+C was pressed or the terminal went away; returns
   // the exit status.
@@ -94,6 +95,11 @@ private:
 
   void Draw() {
     out_.clear();
+    if (!tty_.Shown()) {
+      // Nothing is put up before the program first changes the screen.
+      if (Version() == start_version_) return;
+      tty_.Show();
+    }
     if (small_) {
       if (small_shown_) return;
       writer_.WriteTooSmall(columns_, rows_, out_);
@@ -210,6 +216,7 @@ private:
   std::unique_ptr<pc98::ScreenSnapshot> screen_;
   std::unique_ptr<TermFrame> frame_;
   std::chrono::steady_clock::time_point start_;
+  std::uint64_t start_version_; // the screen as the program found it
   std::string out_;
 
   int columns_ = 0, rows_ = 0, top_ = 0, left_ = 0;
@@ -253,8 +260,9 @@ int TerminalFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
     return 1;
   }
   machine.SetHostWake(&TtySession::Wake, &tty);
+  TerminalRun run(machine, tty, settings_, in_fd_); // notes the screen before the program runs
   machine.Start(entry);
-  int status = TerminalRun(machine, tty, settings_, in_fd_).Loop();
+  int status = run.Loop();
   machine.SetHostWake(nullptr, nullptr);
   constexpr int ExitWaitMs = 2000;
   machine.WaitExit(ExitWaitMs);

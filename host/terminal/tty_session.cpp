@@ -34,7 +34,9 @@ struct Shared {
   int held_stderr = -1;  // the file that stands in for standard error during the run
   int saved_stderr = -1; // the real standard error
   int protocol_flags = 0;
-  volatile sig_atomic_t taken = 0; // the terminal is in the session's modes now
+  volatile sig_atomic_t raw_on = 0;        // the terminal reads raw input now
+  volatile sig_atomic_t screen_wanted = 0; // Show was called: the session draws on the terminal
+  volatile sig_atomic_t screen_on = 0;     // the session's screen and modes are up now
   volatile sig_atomic_t protocol = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
@@ -93,38 +95,44 @@ void ReleaseStderr() {
 
 // Async-signal-safe: gives the terminal back as it was.
 void GiveBack(bool from_signal) {
-  if (!S.taken) return;
-  S.taken = 0;
-  if (from_signal) WriteText(S.out_fd, CancelByte);
-  if (S.protocol) WriteText(S.out_fd, PopProtocolBytes);
-  WriteText(S.out_fd, LeaveBytes);
-  ::tcsetattr(S.in_fd, from_signal ? TCSANOW : TCSAFLUSH, &S.saved);
+  if (S.screen_on) {
+    S.screen_on = 0;
+    if (from_signal) WriteText(S.out_fd, CancelByte);
+    if (S.protocol) WriteText(S.out_fd, PopProtocolBytes);
+    WriteText(S.out_fd, LeaveBytes);
+  }
+  if (S.raw_on) {
+    S.raw_on = 0;
+    ::tcsetattr(S.in_fd, from_signal ? TCSANOW : TCSAFLUSH, &S.saved);
+  }
+}
+
+// Async-signal-safe: "\x1b[>" flags "u", without snprintf.
+void WritePush(int flags) {
+  char push[24];
+  int n = 0;
+  push[n++] = '\x1b';
+  push[n++] = '[';
+  push[n++] = '>';
+  char digits[12];
+  int d = 0;
+  do {
+    digits[d++] = static_cast<char>('0' + flags % 10);
+    flags /= 10;
+  } while (flags > 0 && d < 11);
+  while (d > 0) push[n++] = digits[--d];
+  push[n++] = 'u';
+  WriteAll(S.out_fd, push, static_cast<std::size_t>(n));
 }
 
 // Async-signal-safe: takes the terminal over again after a stop.
 void TakeBack() {
   ::tcsetattr(S.in_fd, TCSANOW, &S.raw);
-  if (S.taken) return;
+  S.raw_on = 1;
+  if (!S.screen_wanted || S.screen_on) return;
   WriteText(S.out_fd, EnterBytes);
-  if (S.protocol) {
-    char push[24];
-    int n = 0;
-    // "\x1b[>" flags "u", without snprintf, which is not safe here.
-    push[n++] = '\x1b';
-    push[n++] = '[';
-    push[n++] = '>';
-    char digits[12];
-    int d = 0;
-    int v = S.protocol_flags;
-    do {
-      digits[d++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0 && d < 11);
-    while (d > 0) push[n++] = digits[--d];
-    push[n++] = 'u';
-    WriteAll(S.out_fd, push, static_cast<std::size_t>(n));
-  }
-  S.taken = 1;
+  if (S.protocol) WritePush(S.protocol_flags);
+  S.screen_on = 1;
 }
 
 void OnEnding(int sig) {
@@ -208,7 +216,9 @@ bool TtySession::Open(std::string& error) {
     return false;
   }
   S.protocol_flags = 0;
-  S.taken = 0;
+  S.raw_on = 0;
+  S.screen_wanted = 0;
+  S.screen_on = 0;
   S.protocol = 0;
   S.resized = 0;
   S.resumed = 0;
@@ -236,6 +246,14 @@ bool TtySession::Open(std::string& error) {
   Install(SIGTSTP, OnTstp, SA_RESTART, &S.old_tstp);
   Install(SIGCONT, OnCont, SA_RESTART, &S.old_cont);
 
+  ::tcsetattr(in_fd_, TCSAFLUSH, &S.raw);
+  S.raw_on = 1;
+  open_ = true;
+  return true;
+}
+
+void TtySession::Show() {
+  if (!open_ || S.screen_wanted) return;
   if (::isatty(STDERR_FILENO) == 1) {
     char name[] = "/tmp/palisander-stderr-XXXXXX";
     int held = ::mkostemp(name, O_CLOEXEC);
@@ -251,13 +269,14 @@ bool TtySession::Open(std::string& error) {
       }
     }
   }
-
-  ::tcsetattr(in_fd_, TCSAFLUSH, &S.raw);
+  S.screen_wanted = 1;
   WriteText(out_fd_, EnterBytes);
   WriteText(out_fd_, QueryBytes);
-  S.taken = 1;
-  open_ = true;
-  return true;
+  S.screen_on = 1;
+}
+
+bool TtySession::Shown() const {
+  return S.screen_wanted != 0;
 }
 
 void TtySession::Close() {
@@ -284,14 +303,14 @@ bool TtySession::Size(int& columns, int& rows) const {
 }
 
 void TtySession::Write(const std::string& bytes) {
-  if (!S.taken) return; // stopped: nothing goes to a terminal that is the shell's now
+  if (!S.screen_on) return; // not shown yet, or stopped: the terminal is the shell's now
   WriteAll(out_fd_, bytes.data(), bytes.size());
 }
 
 void TtySession::PushKeyboardProtocol(int flags) {
-  if (!open_ || S.protocol) return;
+  if (!S.screen_on || S.protocol) return;
   S.protocol_flags = flags;
-  WriteText(out_fd_, ("\x1b[>" + std::to_string(flags) + "u").c_str());
+  WritePush(flags);
   S.protocol = 1;
 }
 

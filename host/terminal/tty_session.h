@@ -1,11 +1,11 @@
-// The terminal taken over for the length of a run: raw input, the alternate screen, no cursor,
-// no autowrap, and the keyboard protocol when the terminal has it; standard error held back
-// meanwhile (when it is the terminal too) so that messages neither spoil the picture nor vanish
-// with the alternate screen. Everything is put back on every way out: Close (and the
-// destructor) on a normal end or an error; on SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash
-// signals a handler writes the same restoring bytes and the saved modes with async-signal-safe
-// calls and then lets the signal take its course; SIGTSTP puts the terminal back while the
-// process is stopped and SIGCONT takes it over again.
+// The terminal taken over for the length of a run: raw input, then (once there is something
+// to show) the alternate screen, no cursor, no autowrap, and the keyboard protocol when the
+// terminal has it; standard error held back meanwhile (when it is the terminal too) so that
+// messages neither spoil the picture nor vanish with the alternate screen. Everything is put back
+// on every way out: Close (and the destructor) on a normal end or an error; on SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT and the crash signals a handler writes the same restoring bytes and the saved
+// modes with async-signal-safe calls and then lets the signal take its course; SIGTSTP puts the
+// terminal back while the process is stopped and SIGCONT takes it over again.
 //
 // The handlers can reach nothing but static state, so there is one session at a time.
 #pragma once
@@ -21,8 +21,14 @@ public:
   TtySession(const TtySession&) = delete;
   TtySession& operator=(const TtySession&) = delete;
 
-  // Takes the terminal over and asks it for its keyboard protocol (the answer comes as input).
+  // Takes the terminal's input over (raw, no echo, no signal keys) and installs the handlers.
   bool Open(std::string& error);
+  // Puts the session's screen up: the alternate screen without cursor or autowrap, standard
+  // error held back; and asks the terminal for its keyboard protocol (the answer comes as
+  // input). Until then nothing is drawn, so a program that ends before it shows anything
+  // leaves no flash of an empty screen.
+  void Show();
+  bool Shown() const;
   void Close();
 
   bool Size(int& columns, int& rows) const;

@@ -2,6 +2,7 @@
 // only when the terminal answers, used for presses and releases (Shift alone too), and turned
 // off again on the way out.
 #include "game_paths.h"
+#include "host/temp_dir.h"
 #include "pty_game.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,21 @@ TEST_F(KeyboardProtocolTest, NotUsedWhereTheTerminalDoesNotAnswer) {
   EXPECT_EQ(game_.Output().find(Pop), std::string::npos);
   EXPECT_NE(game_.Output().rfind(LeaveScreen), std::string::npos);
   ExpectModesRestored();
+}
+
+TEST(TerminalStart, AGameThatEndsBeforeShowingAnythingLeavesTheScreenAlone) {
+  std::string why;
+  if (!GameBuilt(why)) GTEST_SKIP() << why;
+  testing_host::TempDir empty; // no quiz.cfg
+  PtyGame game;
+  ASSERT_TRUE(game.Start(why, empty.Path().string())) << why;
+  EXPECT_EQ(game.Wait(), 1);
+  EXPECT_NE(game.Output().find("quiz: cannot open quiz.cfg"), std::string::npos) << game.Output();
+  EXPECT_EQ(game.Output().find("\x1b[?1049h"), std::string::npos) << "the screen was switched";
+  EXPECT_EQ(game.Output().find(Query), std::string::npos);
+  termios before = game.ModesBefore(), now = game.ModesNow();
+  EXPECT_EQ(now.c_lflag, before.c_lflag);
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
 }
 
 } // namespace

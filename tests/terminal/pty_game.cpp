@@ -26,7 +26,7 @@ PtyGame::~PtyGame() {
   if (master_ >= 0) ::close(master_);
 }
 
-bool PtyGame::Start(std::string& error) {
+bool PtyGame::Start(std::string& error, const std::string& directory) {
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
@@ -52,7 +52,7 @@ bool PtyGame::Start(std::string& error) {
   envp.push_back(nullptr);
   std::string program = QuizProgram;
   char* argv[] = {program.data(), nullptr};
-  std::string dir = DemoPlayDir;
+  std::string dir = directory.empty() ? DemoPlayDir : directory;
 
   pid_ = ::fork();
   if (pid_ < 0) {

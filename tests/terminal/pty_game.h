@@ -17,7 +17,8 @@ public:
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
 
-  bool Start(std::string& error);
+  // Starts the game in `directory` (the demo directory when empty).
+  bool Start(std::string& error, const std::string& directory = "");
   void Send(const std::string& bytes);
   // Waits until the output after `from` holds `text`; the position just after it, or npos.
   std::size_t WaitFor(const std::string& text, std::size_t from = 0, int timeout_ms = 15000);
