@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int c = 0; c < 46; ++c) FUZZ_CHECK(m.graphics.planes[0][p][line * 80 + c] == 0);
 
   LoadPictureAt(x, y, "pic.gt3");
+  // Wherever it is placed, only the visible part of the planes is written.
+  static const pc98::GraphicsLayer untouched{};
+  for (int p = 0; p < pc98::PlaneCount; ++p) {
+    FUZZ_CHECK(std::memcmp(m.graphics.planes[0][p] + pc98::PlaneVisible,
+                           untouched.planes[0][p] + pc98::PlaneVisible,
+                           pc98::PlaneSize - pc98::PlaneVisible) == 0);
+    FUZZ_CHECK(std::memcmp(m.graphics.planes[1][p], untouched.planes[1][p], pc98::PlaneSize) == 0);
+  }
   guest.CheckScreen();
   return 0;
 }
