@@ -1,6 +1,6 @@
 #include "host/terminal/terminal_front_end.h"
 
-#include "host/terminal/blink_clock.h"
+#include "host/display_clock.h"
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/frame_writer.h"
 #include "host/terminal/input_decoder.h"
@@ -108,7 +108,7 @@ private:
       return;
     }
     std::uint64_t version = Version();
-    DisplayPhase phase = BlinkPhaseAt(ElapsedUs());
+    DisplayPhase phase = PhaseAt(ElapsedUs());
     bool turned = (frame_->follows_cursor && phase.cursor_shown != shown_phase_.cursor_shown) ||
                   (frame_->follows_blink && phase.blink_shown != shown_phase_.blink_shown);
     bool changed = version != shown_version_ || !built_;
@@ -131,7 +131,7 @@ private:
     std::int64_t wait_ms = -1;
     if (!small_ && (frame_->follows_cursor || frame_->follows_blink)) {
       std::int64_t now_us = ElapsedUs();
-      wait_ms = (NextBlinkTurnUs(now_us) - now_us + 999) / 1000;
+      wait_ms = (NextPhaseChangeUs(now_us) - now_us + 999) / 1000;
     }
     if (std::int64_t deadline = decoder_.Deadline(); deadline >= 0) {
       std::int64_t until = deadline - NowMs();

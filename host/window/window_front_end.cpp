@@ -6,7 +6,7 @@
 // before that (no "quiz.cfg") never shows one.
 #include "host/font.h"
 #include "host/frontend.h"
-#include "host/window/display_clock.h"
+#include "host/display_clock.h"
 #include "host/window/held_keys.h"
 #include "host/window/key_map.h"
 #include "host/window/screenshot.h"

@@ -1,6 +1,6 @@
 // The blink clock: 24-frame phases of the 56.42 Hz display; the cursor on in every other one,
 // blinking text off in one of four.
-#include "host/window/display_clock.h"
+#include "host/display_clock.h"
 
 #include <gtest/gtest.h>
 

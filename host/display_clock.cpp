@@ -1,4 +1,4 @@
-#include "host/window/display_clock.h"
+#include "host/display_clock.h"
 
 namespace host {
 namespace {

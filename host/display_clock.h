@@ -1,6 +1,7 @@
-// The PC-98's blink clock: the 400-line display runs at 56.42 frames a second, and its BIOS
-// sets the blink rate so that the cursor is shown 24 frames and hidden 24; blinking characters
-// count the same 24-frame phases and hide in one of every four.
+// The PC-98's blink clock, kept by the hosts that show the screen over time: the 400-line
+// display runs at 56.42 frames a second, and its BIOS sets the blink rate so that the cursor is
+// shown 24 frames and hidden 24 (about 0.43 s each); blinking characters count the same
+// 24-frame phases and hide in one of every four.
 #pragma once
 
 #include "host/compose.h"
