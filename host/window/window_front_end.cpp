@@ -4,9 +4,9 @@
 // once a display frame, and otherwise sleeps in SDL's event wait, so a waiting program costs
 // nothing. The window opens when the program first changes the screen, so a program that ends
 // before that (no "quiz.cfg") never shows one.
+#include "host/display_clock.h"
 #include "host/font.h"
 #include "host/frontend.h"
-#include "host/display_clock.h"
 #include "host/window/held_keys.h"
 #include "host/window/key_map.h"
 #include "host/window/screenshot.h"
@@ -291,6 +291,11 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
   if (!ReadWindowSettings(settings, why)) return nullptr;
   // A quiz that waits for a key has no reason to keep the display awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (!DisplayNamed(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                    std::getenv("SDL_VIDEODRIVER"))) {
+    why = "no display can be opened (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("no display can be opened (") + SDL_GetError() + ")";
     SDL_Quit();

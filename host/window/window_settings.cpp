@@ -52,4 +52,8 @@ bool IsVisibleVideoDriver(const char* driver, const char* requested) {
   return requested != nullptr && name == requested;
 }
 
+bool DisplayNamed(const char* display, const char* wayland_display, const char* requested) {
+  return !Unset(display) || !Unset(wayland_display) || !Unset(requested);
+}
+
 } // namespace host

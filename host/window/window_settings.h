@@ -30,4 +30,8 @@ bool ReadWindowSettings(WindowSettings& settings, std::string& error);
 // drivers show nothing; they count only when `requested` (SDL_VIDEODRIVER) names them.
 bool IsVisibleVideoDriver(const char* driver, const char* requested);
 
+// Whether the environment names a display to open (DISPLAY, WAYLAND_DISPLAY) or a video driver
+// by name (SDL_VIDEODRIVER); without one, SDL is not even asked.
+bool DisplayNamed(const char* display, const char* wayland_display, const char* requested);
+
 } // namespace host

@@ -64,4 +64,24 @@ TEST(WindowSettingsTest, DriversThatShowNothingCountOnlyWhenAskedFor) {
   }
 }
 
+TEST(WindowSettingsTest, SdlIsAskedOnlyWhenADisplayIsNamed) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* driver;
+    bool named;
+  } cases[] = {
+      {":0", nullptr, nullptr, true},
+      {nullptr, "wayland-0", nullptr, true},
+      {nullptr, nullptr, "x11", true},
+      {nullptr, nullptr, nullptr, false},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::DisplayNamed(c.display, c.wayland, c.driver), c.named)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+        << (c.driver ? c.driver : "-");
+  }
+}
+
 } // namespace
