@@ -2,6 +2,8 @@
 // without a path land in it and tests can run in parallel.
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +17,11 @@
 class DosTestDir : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "palisander-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(scratch_.Path());
+    dir_ = scratch_.Path();
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::current_path(old_cwd_); }
 
 public:
   static void Put(const std::string& path, const std::string& bytes) {
@@ -49,6 +46,7 @@ protected:
     return out;
   }
 
+  testing_support::TempDir scratch_;
   std::filesystem::path dir_;
   std::filesystem::path old_cwd_;
 };

@@ -3,7 +3,7 @@
 #include "host/font.h"
 #include "host/headless.h"
 #include "host/pcf_font.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "test_guest.h"
 
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_host::TempDir;
+using testing_support::TempDir;
 
 std::string Unpacked(const std::string& path) {
   gzFile f = gzopen(path.c_str(), "rb");

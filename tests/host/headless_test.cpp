@@ -1,7 +1,7 @@
 // The headless host end to end: scripts run against the test guests, read back through the
 // dumps they write.
 #include "host/headless.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "test_guest.h"
 
 #include <fstream>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using testing_host::TempDir;
+using testing_support::TempDir;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

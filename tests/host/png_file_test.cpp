@@ -1,5 +1,5 @@
 #include "host/png_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ using host::RgbImage;
 using host::WritePng;
 
 TEST(PngFile, RoundTripKeepsEveryPixel) {
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   const int w = 7, h = 3; // odd sizes catch row stride mistakes
   std::vector<std::uint8_t> pixels(w * h * 3);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + 11);
@@ -25,7 +25,7 @@ TEST(PngFile, RoundTripKeepsEveryPixel) {
 }
 
 TEST(PngFile, ReadFailuresNameTheFileAndTheCause) {
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   std::ofstream(dir.File("text.png")) << "not a picture";
   // A real PNG cut short after its header.
   std::vector<std::uint8_t> pixels(64 * 64 * 3, 200);
@@ -53,7 +53,7 @@ TEST(PngFile, ReadFailuresNameTheFileAndTheCause) {
 }
 
 TEST(PngFile, WriteToAMissingDirectoryFails) {
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   std::uint8_t pixel[3] = {1, 2, 3};
   std::string error;
   EXPECT_FALSE(WritePng(dir.File("no/such/dir/a.png"), 1, 1, pixel, &error));

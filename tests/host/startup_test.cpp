@@ -1,7 +1,7 @@
 // The start-up's choice of front-end, from the settings and what the program was built with.
 #include "host/headless.h"
 #include "host/startup.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ std::string Chosen(const host::FrontEnd* f) {
 }
 
 TEST(Startup, ChoosesTheFrontEndFromTheSettings) {
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   const std::string script = dir.File("script.txt");
   std::ofstream(script) << "run\n";
   const host::FrontEndFactory none = nullptr;

@@ -9,10 +9,12 @@
 #include "pc98/text_cells.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"
+#include "support/temp_dir.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -63,19 +65,16 @@ protected:
 // files by relative name).
 class ScratchDir {
 public:
-  ScratchDir() {
-    char cwd[PATH_MAX];
-    old_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    std::string tmpl = ::testing::TempDir() + "quiz-XXXXXX";
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+  ScratchDir() : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.Path());
   }
   ~ScratchDir() {
-    if (chdir(old_.c_str()) != 0) return;
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
   }
-  const std::string& Path() const { return path_; }
+  std::string Path() const { return dir_.Path().string(); }
 
 private:
-  std::string old_, path_;
+  std::filesystem::path old_;
+  testing_support::TempDir dir_;
 };

@@ -38,7 +38,7 @@ class CheckStatus : public ::testing::TestWithParam<CheckRun> {};
 TEST_P(CheckStatus, FollowsWhatWasFound) {
   const CheckRun& c = GetParam();
   TempDir dir;
-  std::string path = dir.Path("set.txt");
+  std::string path = dir.File("set.txt");
   if (c.answer) {
     std::vector<std::string> lines = CleanSet();
     lines[QuestionLine(1) + 4] = c.answer;
@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CheckStatus, ::testing::ValuesIn(CheckRuns),
 TEST(CommandLine, SeveralFilesInOneRun) {
   TempDir dir;
   std::vector<std::string> lines = CleanSet();
-  WriteFile(dir.Path("a.txt"), JoinLines(lines));
+  WriteFile(dir.File("a.txt"), JoinLines(lines));
   lines[QuestionLine(2) + 4] = "9";
-  WriteFile(dir.Path("b.txt"), JoinLines(lines));
+  WriteFile(dir.File("b.txt"), JoinLines(lines));
   std::ostringstream out, err;
-  EXPECT_EQ(setkit::RunCheck({dir.Path("a.txt"), dir.Path("b.txt")}, out, err), 1);
-  EXPECT_EQ(out.str(), dir.Path("b.txt") +
+  EXPECT_EQ(setkit::RunCheck({dir.File("a.txt"), dir.File("b.txt")}, out, err), 1);
+  EXPECT_EQ(out.str(), dir.File("b.txt") +
                            ":12: error: the answer of question 2 is \"9\"; the game reads it as 9, "
                            "so no choice is right and every answer to question 2 is judged "
                            "wrong; write 1, 2 or 3\nchecked 2 files: 1 error\n");
@@ -91,8 +91,8 @@ TEST(CommandLine, ACleanUtf8SetBecomesAPlayableSet) {
   TempDir dir;
   std::string utf8;
   for (const std::string& line : CleanSet()) utf8 += host::ShiftJisToUtf8(line) + "\n";
-  WriteFile(dir.Path("myset.utf8.txt"), utf8);
-  std::string setkit = Quoted(SETKIT_PROGRAM), cd = "cd " + Quoted(dir.Dir()) + " && ";
+  WriteFile(dir.File("myset.utf8.txt"), utf8);
+  std::string setkit = Quoted(SETKIT_PROGRAM), cd = "cd " + Quoted(dir.Path().string()) + " && ";
   EXPECT_EQ(RunShell(cd + setkit + " import --strict myset.utf8.txt myset.txt >/dev/null"), 0);
   EXPECT_EQ(RunShell(cd + setkit + " check --strict myset.txt >/dev/null"), 0);
   EXPECT_EQ(RunShell(cd + Quoted(SETFORGE_PROGRAM) + " myset </dev/null >/dev/null"), 0);
@@ -100,25 +100,25 @@ TEST(CommandLine, ACleanUtf8SetBecomesAPlayableSet) {
   EXPECT_EQ(RunShell(cd + setkit + " preview --pictures " + Quoted(DEMO_PLAY_DIR) +
                      " myset.q preview >/dev/null"),
             0);
-  EXPECT_TRUE(std::filesystem::exists(dir.Path("preview/index.html")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("preview/index.html")));
 
   // Played through with every right answer, it scores 50 of 50.
-  std::filesystem::create_directory(dir.Path("play"));
+  std::filesystem::create_directory(dir.File("play"));
   for (const char* f : {"quiz1.gt3", "quiz2.gt3", "quiz3.gt3", "quiz4.gt3"})
-    std::filesystem::copy_file(std::string(DEMO_PLAY_DIR) + "/" + f, dir.Path("play/") + f);
-  std::filesystem::copy_file(dir.Path("myset.q"), dir.Path("play/myset.q"));
-  WriteFile(dir.Path("play/quiz.cfg"), "myset.q\r\n");
+    std::filesystem::copy_file(std::string(DEMO_PLAY_DIR) + "/" + f, dir.File("play/") + f);
+  std::filesystem::copy_file(dir.File("myset.q"), dir.File("play/myset.q"));
+  WriteFile(dir.File("play/quiz.cfg"), "myset.q\r\n");
   std::string script = "run\ntap KP1\nrun\n";
   for (int k = 1; k <= 50; ++k) script += "tap KP" + std::to_string((k - 1) % 3 + 1) + "\nrun\n";
   script += "text result.txt\ntap RETURN\nrun\ntap ESC\nrun\n";
-  WriteFile(dir.Path("play/play.script"), script);
-  EXPECT_EQ(RunShell("cd " + Quoted(dir.Path("play")) +
+  WriteFile(dir.File("play/play.script"), script);
+  EXPECT_EQ(RunShell("cd " + Quoted(dir.File("play")) +
                      " && PC98_FRONTEND=headless PC98_SCRIPT=play.script " + Quoted(QUIZ_PROGRAM) +
                      " >/dev/null 2>&1"),
             1);
-  EXPECT_NE(ReadFile(dir.Path("play/result.txt")).find("50問中 : 正解 50問 : 正答率 100％"),
+  EXPECT_NE(ReadFile(dir.File("play/result.txt")).find("50問中 : 正解 50問 : 正答率 100％"),
             std::string::npos)
-      << ReadFile(dir.Path("play/result.txt"));
+      << ReadFile(dir.File("play/result.txt"));
 }
 
 } // namespace

@@ -17,26 +17,27 @@ namespace fs = std::filesystem;
 
 TEST(WriteWholeFile, ReplacesARegularFileAndLeavesNoTemporaryBehind) {
   TempDir dir;
-  WriteFile(dir.Path("out.txt"), "older and longer");
+  WriteFile(dir.File("out.txt"), "older and longer");
   std::string why;
-  ASSERT_TRUE(setkit::WriteWholeFile(dir.Path("out.txt"), "new", why)) << why;
-  EXPECT_EQ(ReadFile(dir.Path("out.txt")), "new");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Dir()), fs::directory_iterator()), 1);
+  ASSERT_TRUE(setkit::WriteWholeFile(dir.File("out.txt"), "new", why)) << why;
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path().string()), fs::directory_iterator()),
+            1);
 }
 
 TEST(WriteWholeFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
   TempDir dir;
-  WriteFile(dir.Path("real.txt"), "older");
-  fs::create_symlink(dir.Path("real.txt"), dir.Path("link.txt"));
+  WriteFile(dir.File("real.txt"), "older");
+  fs::create_symlink(dir.File("real.txt"), dir.File("link.txt"));
   std::string why;
-  ASSERT_TRUE(setkit::WriteWholeFile(dir.Path("link.txt"), "new", why)) << why;
-  EXPECT_TRUE(fs::is_symlink(dir.Path("link.txt")));
-  EXPECT_EQ(ReadFile(dir.Path("real.txt")), "new");
+  ASSERT_TRUE(setkit::WriteWholeFile(dir.File("link.txt"), "new", why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
+  EXPECT_EQ(ReadFile(dir.File("real.txt")), "new");
 }
 
 TEST(WriteWholeFile, WritesIntoAPipeInsteadOfReplacingIt) {
   TempDir dir;
-  std::string fifo = dir.Path("pipe");
+  std::string fifo = dir.File("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] {
@@ -55,7 +56,7 @@ TEST(WriteWholeFile, WritesIntoAPipeInsteadOfReplacingIt) {
 TEST(WriteWholeFile, ReportsADirectoryThatIsNotThere) {
   TempDir dir;
   std::string why;
-  EXPECT_FALSE(setkit::WriteWholeFile(dir.Path("absent/out.txt"), "x", why));
+  EXPECT_FALSE(setkit::WriteWholeFile(dir.File("absent/out.txt"), "x", why));
   EXPECT_EQ(why, "No such file or directory");
 }
 

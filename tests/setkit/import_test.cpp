@@ -75,23 +75,23 @@ TEST(Import, CharactersWithoutShiftJisFormAreReportedAndNothingIsWritten) {
   TempDir dir;
   std::string text = CleanUtf8();
   text.replace(text.find("赤1"), std::string("赤1").size(), "赤é1😀");
-  WriteFile(dir.Path("in.utf8.txt"), text);
-  Outcome r = Import({dir.Path("in.utf8.txt"), dir.Path("out.txt")});
+  WriteFile(dir.File("in.utf8.txt"), text);
+  Outcome r = Import({dir.File("in.utf8.txt"), dir.File("out.txt")});
   EXPECT_EQ(r.status, 1);
-  std::string in = dir.Path("in.utf8.txt");
+  std::string in = dir.File("in.utf8.txt");
   EXPECT_NE(r.out.find(in + ":4:2: 'é' (U+00E9) has no Shift-JIS form\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(in + ":4:4: '😀' (U+1F600) has no Shift-JIS form\n"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
 }
 
 TEST(Import, ACleanSetIsWrittenAndChecked) {
   TempDir dir;
-  WriteFile(dir.Path("in.utf8.txt"), CleanUtf8());
-  Outcome r = Import({"--strict", dir.Path("in.utf8.txt"), dir.Path("out.txt")});
+  WriteFile(dir.File("in.utf8.txt"), CleanUtf8());
+  Outcome r = Import({"--strict", dir.File("in.utf8.txt"), dir.File("out.txt")});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "checked 1 file: no problems\n");
-  EXPECT_EQ(ReadFile(dir.Path("out.txt")), JoinLines(CleanSet()));
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), JoinLines(CleanSet()));
 }
 
 // What the check finds decides whether OUT is written; a file already there is left alone.
@@ -122,15 +122,15 @@ TEST_P(ImportAfterTheCheck, WritesOnlyWhatPasses) {
   std::string text = CleanUtf8();
   std::size_t at = text.find("\n1\n"); // the answer of question 1
   text.replace(at + 1, 1, c.answer);
-  WriteFile(dir.Path("in.utf8.txt"), text);
-  WriteFile(dir.Path("out.txt"), "older");
+  WriteFile(dir.File("in.utf8.txt"), text);
+  WriteFile(dir.File("out.txt"), "older");
   std::vector<std::string> args = c.options;
-  args.push_back(dir.Path("in.utf8.txt"));
-  args.push_back(dir.Path("out.txt"));
+  args.push_back(dir.File("in.utf8.txt"));
+  args.push_back(dir.File("out.txt"));
   Outcome r = Import(args);
   EXPECT_EQ(r.status, c.status) << r.out;
-  EXPECT_EQ(ReadFile(dir.Path("out.txt")) != "older", c.written) << r.out;
-  EXPECT_NE(r.out.find(dir.Path("in.utf8.txt") + ":7: "), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir.File("out.txt")) != "older", c.written) << r.out;
+  EXPECT_NE(r.out.find(dir.File("in.utf8.txt") + ":7: "), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ImportAfterTheCheck, ::testing::ValuesIn(CheckedImports),
@@ -145,18 +145,18 @@ TEST(Import, WrongCommandLinesAreUsageErrors) {
 
 TEST(Import, RefusesToWriteOverItsInput) {
   TempDir dir;
-  WriteFile(dir.Path("in.utf8.txt"), CleanUtf8());
-  Outcome r = Import({dir.Path("in.utf8.txt"), dir.Dir() + "/./in.utf8.txt"});
+  WriteFile(dir.File("in.utf8.txt"), CleanUtf8());
+  Outcome r = Import({dir.File("in.utf8.txt"), dir.Path().string() + "/./in.utf8.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(ReadFile(dir.Path("in.utf8.txt")), CleanUtf8());
+  EXPECT_EQ(ReadFile(dir.File("in.utf8.txt")), CleanUtf8());
 }
 
 TEST(Import, AMissingInputFails) {
   TempDir dir;
-  Outcome r = Import({dir.Path("absent.utf8.txt"), dir.Path("out.txt")});
+  Outcome r = Import({dir.File("absent.utf8.txt"), dir.File("out.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("cannot read it"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
 }
 
 } // namespace

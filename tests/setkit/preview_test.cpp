@@ -96,8 +96,8 @@ TEST(Preview, TheLayoutCheckAgreesWithTheGamesScreens) {
     records[r + 3] = l.choice3;
   }
   TempDir dir;
-  WriteFile(dir.Path("set.q"), QuestionFileOf(records));
-  setkit::PreviewOptions o = Options(dir.Path("set.q"));
+  WriteFile(dir.File("set.q"), QuestionFileOf(records));
+  setkit::PreviewOptions o = Options(dir.File("set.q"));
   o.text = true;
   std::ostringstream out, err;
   ASSERT_TRUE(setkit::Preview(o, out, err)) << err.str();
@@ -119,44 +119,44 @@ TEST(Preview, TheLayoutCheckAgreesWithTheGamesScreens) {
 TEST(Preview, WritesEveryScreenAndAnIndexAsTheGameDumpsThem) {
   SKIP_WITHOUT_GAME();
   TempDir dir;
-  WriteFile(dir.Path("set.q"), QuestionFileOf(CleanSet()));
+  WriteFile(dir.File("set.q"), QuestionFileOf(CleanSet()));
   std::ostringstream out, err;
   ASSERT_TRUE(setkit::Preview(
       [&] {
-        setkit::PreviewOptions o = Options(dir.Path("set.q"));
-        o.out_dir = dir.Path("preview");
+        setkit::PreviewOptions o = Options(dir.File("set.q"));
+        o.out_dir = dir.File("preview");
         return o;
       }(),
       out, err))
       << err.str();
-  std::string index = ReadFile(dir.Path("preview/index.html"));
+  std::string index = ReadFile(dir.File("preview/index.html"));
   for (const std::string& screen : setkit::PreviewScreens()) {
-    EXPECT_TRUE(std::filesystem::exists(dir.Path("preview/" + screen + ".png"))) << screen;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("preview/" + screen + ".png"))) << screen;
     EXPECT_NE(index.find("src=\"" + screen + ".png\""), std::string::npos) << screen;
   }
   // The game's own dump of question 1, taken by hand, is the preview's picture of it.
-  std::filesystem::create_directory(dir.Path("game"));
+  std::filesystem::create_directory(dir.File("game"));
   for (const char* f : {"quiz1.gt3", "quiz2.gt3", "quiz3.gt3", "quiz4.gt3"})
-    std::filesystem::copy_file(std::string(DEMO_PLAY_DIR) + "/" + f, dir.Path("game/") + f);
-  std::filesystem::copy_file(dir.Path("set.q"), dir.Path("game/set.q"));
-  WriteFile(dir.Path("game/quiz.cfg"), "set.q\r\n");
-  WriteFile(dir.Path("game/s.script"),
+    std::filesystem::copy_file(std::string(DEMO_PLAY_DIR) + "/" + f, dir.File("game/") + f);
+  std::filesystem::copy_file(dir.File("set.q"), dir.File("game/set.q"));
+  WriteFile(dir.File("game/quiz.cfg"), "set.q\r\n");
+  WriteFile(dir.File("game/s.script"),
             "run\ntap KP1\nrun\npng q01.png\ntap ESC\nrun\ntap ESC\nrun\n");
-  EXPECT_EQ(RunShell("cd '" + dir.Path("game") +
+  EXPECT_EQ(RunShell("cd '" + dir.File("game") +
                      "' && PC98_FRONTEND=headless PC98_SCRIPT=s.script '" + QUIZ_PROGRAM +
                      "' >/dev/null 2>&1"),
             1);
-  EXPECT_EQ(ReadFile(dir.Path("game/q01.png")), ReadFile(dir.Path("preview/q01.png")));
+  EXPECT_EQ(ReadFile(dir.File("game/q01.png")), ReadFile(dir.File("preview/q01.png")));
 }
 
 TEST(Preview, ReportsAGameThatCannotBeFound) {
   TempDir dir;
-  WriteFile(dir.Path("set.q"), QuestionFileOf(CleanSet()));
-  setkit::PreviewOptions o = Options(dir.Path("set.q"));
-  o.quiz = dir.Path("no-such-game");
-  o.pictures = dir.Dir();  // the game never gets to them
+  WriteFile(dir.File("set.q"), QuestionFileOf(CleanSet()));
+  setkit::PreviewOptions o = Options(dir.File("set.q"));
+  o.quiz = dir.File("no-such-game");
+  o.pictures = dir.Path().string(); // the game never gets to them
   for (const char* f : {"quiz1.gt3", "quiz2.gt3", "quiz3.gt3", "quiz4.gt3"})
-    WriteFile(dir.Path(f), "");
+    WriteFile(dir.File(f), "");
   o.text = true;
   std::ostringstream out, err;
   EXPECT_FALSE(setkit::Preview(o, out, err));

@@ -18,11 +18,11 @@ namespace {
 std::string Forge(const std::string& source) {
   if (std::string(SETFORGE_PROGRAM).empty()) return setkit::ForgeQuestionFile(source);
   TempDir dir;
-  WriteFile(dir.Path("set.txt"), source);
-  int status =
-      RunShell("cd '" + dir.Dir() + "' && '" SETFORGE_PROGRAM "' set </dev/null >/dev/null");
+  WriteFile(dir.File("set.txt"), source);
+  int status = RunShell("cd '" + dir.Path().string() +
+                        "' && '" SETFORGE_PROGRAM "' set </dev/null >/dev/null");
   EXPECT_EQ(status, 0);
-  return ReadFile(dir.Path("set.q"));
+  return ReadFile(dir.File("set.q"));
 }
 
 // Export, then import and convert again.

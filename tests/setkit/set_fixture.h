@@ -1,6 +1,8 @@
 // Small question sets for the setkit tests, built in memory.
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,19 +29,7 @@ std::string QuestionFileOf(const std::vector<std::string>& records);
 // The lines `setkit check` prints for one input, without the summary.
 std::vector<std::string> CheckLines(const std::string& name, std::string_view bytes);
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string Path(std::string_view name) const;
-  const std::string& Dir() const { return dir_; }
-
-private:
-  std::string dir_;
-};
+using TempDir = testing_support::TempDir;
 
 void WriteFile(const std::string& path, std::string_view data);
 std::string ReadFile(const std::string& path);

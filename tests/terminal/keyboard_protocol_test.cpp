@@ -2,7 +2,7 @@
 // only when the terminal answers, used for presses and releases (Shift alone too), and turned
 // off again on the way out.
 #include "game_paths.h"
-#include "host/temp_dir.h"
+#include "support/temp_dir.h"
 #include "pty_game.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +87,7 @@ TEST_F(KeyboardProtocolTest, NotUsedWhereTheTerminalDoesNotAnswer) {
 TEST(TerminalStart, AGameThatEndsBeforeShowingAnythingLeavesTheScreenAlone) {
   std::string why;
   if (!GameBuilt(why)) GTEST_SKIP() << why;
-  testing_host::TempDir empty; // no quiz.cfg
+  testing_support::TempDir empty; // no quiz.cfg
   PtyGame game;
   ASSERT_TRUE(game.Start(why, empty.Path().string())) << why;
   EXPECT_EQ(game.Wait(), 1);

@@ -1,7 +1,7 @@
 // The game in a real terminal emulator (tmux): what the pane shows at each step of a short
 // path, and the terminal as it was before on every way out.
 #include "game_paths.h"
-#include "host/temp_dir.h"
+#include "support/temp_dir.h"
 #include "tmux_pane.h"
 
 #include <chrono>
@@ -92,7 +92,7 @@ protected:
     EXPECT_EQ(ReadFile(dir_.File("stty.after")), ReadFile(dir_.File("stty.before")));
   }
 
-  testing_host::TempDir dir_;
+  testing_support::TempDir dir_;
   std::unique_ptr<TmuxPane> pane_;
 };
 

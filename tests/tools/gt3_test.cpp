@@ -1,6 +1,7 @@
 // The picture tool: files it writes are read back by the game's own rule, and the command line
 // refuses what the game could not show.
 #include "dos/stdio.h"
+#include "support/temp_dir.h"
 #include "tools/gt3/cli.h"
 #include "tools/gt3/gt3_format.h"
 #include "tools/gt3/png_io.h"
@@ -22,21 +23,7 @@ namespace fs = std::filesystem;
 using gt3::GameHeight;
 using gt3::GameWidth;
 
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "gt3-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 // Every colour of the palette in an irregular pattern, so a slip of one bit or one byte in
 // any plane shows. first_byte fixes the top-left 8 pixels' bits of the first plane.

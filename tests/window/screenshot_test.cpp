@@ -1,7 +1,7 @@
 // Screenshot names by date and time, and a second shot in the same second kept apart.
 #include "host/compose.h"
 #include "host/png_file.h"
-#include "host/temp_dir.h"
+#include "support/temp_dir.h"
 #include "host/window/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(ScreenshotTest, NameFromLocalTime) {
 }
 
 TEST(ScreenshotTest, ShotsInOneSecondGetTheirOwnFiles) {
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   std::vector<std::uint8_t> rgb(host::ScreenBytes, 0);
   rgb[0] = 200; // the first dot red, so the file is known as this screen
   std::string first, second, error;

@@ -3,7 +3,7 @@
 // scripts/setup installs them.
 #include "child_process.h"
 #include "host/png_file.h"
-#include "host/temp_dir.h"
+#include "support/temp_dir.h"
 #include "virtual_display.h"
 #include "xwd_image.h"
 
@@ -150,7 +150,7 @@ protected:
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
   }
 
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   std::string play = dir.File("play");
   testing_window::VirtualDisplay display;
   ChildProcess game;
@@ -282,7 +282,7 @@ TEST_F(WindowGameTest, MissingCatalogOpensNoWindow) {
 // rather than running in a window nobody can see.
 TEST(WindowFallbackTest, NoDisplayAndNoTerminalEndsWithAMessage) {
   if (std::string(QUIZ_PROGRAM).empty()) GTEST_SKIP() << "the quiz program is not built";
-  testing_host::TempDir dir;
+  testing_support::TempDir dir;
   ChildProcess game;
   ChildOptions options;
   options.argv = {QUIZ_PROGRAM};

@@ -7,12 +7,12 @@
 #include <stdlib.h>
 #include <string>
 
-namespace testing_host {
+namespace testing_support {
 
 class TempDir {
 public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pal_host_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "palisander-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -30,4 +30,4 @@ private:
   std::filesystem::path path_;
 };
 
-} // namespace testing_host
+} // namespace testing_support
