@@ -196,6 +196,12 @@ const Fixture Fixtures[] = {
      {"set.txt:7: error: the answer of question 1 is the full-width digit \"２\"; the game reads "
       "no number from it, so no choice is right and every answer to question 1 is judged wrong; "
       "write the half-width digit 2"}},
+    {"AnswerFullWidthOutOfRange",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Answer(1)] = Sjis("４"); },
+     {"set.txt:7: error: the answer of question 1 is the full-width digit \"４\"; the game reads "
+      "no number from it, so no choice is right and every answer to question 1 is judged wrong; "
+      "write a half-width 1, 2 or 3"}},
     {"AnswerFour",
      Input::ShiftJisSource,
      [](Lines& l) { l[Answer(3)] = "4"; },

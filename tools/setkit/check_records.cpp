@@ -290,9 +290,11 @@ private:
     if (rest.size() == 2 && static_cast<std::uint8_t>(rest[0]) == 0x82 &&
         static_cast<std::uint8_t>(rest[1]) >= 0x4F && static_cast<std::uint8_t>(rest[1]) <= 0x58) {
       int digit = static_cast<std::uint8_t>(rest[1]) - 0x4F;
-      Error(record, who + " is the full-width digit " + Quote(rest) +
-                        "; the game reads no number from it, so " + none_right +
-                        "; write the half-width digit " + std::to_string(digit));
+      Error(record,
+            who + " is the full-width digit " + Quote(rest) +
+                "; the game reads no number from it, so " + none_right +
+                (digit >= 1 && digit <= 3 ? "; write the half-width digit " + std::to_string(digit)
+                                          : std::string("; write a half-width 1, 2 or 3")));
       return;
     }
     Error(record, who + " is " + Quote(text) + "; the game reads it as " + std::to_string(value) +
