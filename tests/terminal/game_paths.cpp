@@ -1,8 +1,6 @@
 #include "game_paths.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace testing_terminal {
 
@@ -18,21 +16,6 @@ bool GameBuilt(std::string& why) {
     return false;
   }
   return true;
-}
-
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  int raw = ::pclose(p);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
 }
 
 std::string ShellQuote(const std::string& s) {

@@ -2,6 +2,8 @@
 // build has neither.
 #pragma once
 
+#include "support/run_command.h"
+
 #include <string>
 
 namespace testing_terminal {
@@ -17,8 +19,7 @@ inline const std::string DemoPlayDir;
 // The game and the demo directory are there; else the reason to skip.
 bool GameBuilt(std::string& why);
 
-// Runs a shell command; its standard output, and the exit status in `status`.
-std::string RunCommand(const std::string& command, int& status);
+using testing_support::RunCommand;
 
 // Single-quoted for the shell.
 std::string ShellQuote(const std::string& s);

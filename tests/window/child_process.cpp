@@ -122,18 +122,4 @@ void ChildProcess::Stop() {
   Wait(StopWaitMs);
 }
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = DecodeStatus(pclose(pipe));
-  return out;
-}
-
 } // namespace testing_window

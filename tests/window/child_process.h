@@ -1,6 +1,8 @@
 // A program the window tests start and end: the game, the X server, the X event watcher.
 #pragma once
 
+#include "support/run_command.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -40,7 +42,6 @@ private:
   int status_ = -1;
 };
 
-// Runs a shell command; its standard output, and the exit status in `status`.
-std::string RunCommand(const std::string& command, int& status);
+using testing_support::RunCommand;
 
 } // namespace testing_window
