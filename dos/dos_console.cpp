@@ -3,6 +3,7 @@
 #include "dos/function_key_row.h"
 #include "pc98/text_area.h"
 #include "pc98/text_cells.h"
+#include "text/sjis.h"
 
 #include <algorithm>
 #include <iterator>
@@ -93,7 +94,7 @@ void MachineConsole::Byte(std::uint8_t b) {
     break;
   default:
     if (b < 0x20) break; // other control bytes show nothing
-    if (pc98::IsSjisLead(b)) {
+    if (text::IsSjisLead(b)) {
       d.pending[0] = static_cast<char>(b);
       d.pending_length = 1;
     } else {

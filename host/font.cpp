@@ -1,9 +1,9 @@
 #include "host/font.h"
 
 #include "host/box_drawing.h"
-#include "host/charset.h"
 #include "host/pcf_font.h"
 #include "pc98/text_cells.h"
+#include "text/unicode.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,7 +54,7 @@ public:
     GlyphRows g{};
     bool graphic = (code >= 0x80 && code <= 0x9F) || code >= 0xE0;
     if (graphic) {
-      char32_t cp = AnkToUnicode(code);
+      char32_t cp = text::AnkToUnicode(code);
       if (cp && DrawShape(cp, 8, g)) return LeftHalf(g);
       return {};
     }
@@ -65,10 +65,10 @@ public:
   // A half-width JIS code (rows 9 to 11): the ANK glyph of the same character, or a drawn
   // box piece.
   CellDots Narrow(std::uint16_t jis) const {
-    char32_t cp = JisToUnicode(jis);
+    char32_t cp = text::JisToUnicode(jis);
     if (cp == 0 || cp == 0x20) return {};
     std::uint8_t sjis[2];
-    if (UnicodeToShiftJis(cp, sjis) == 1) return Ank(sjis[0]);
+    if (text::UnicodeToSjis(cp, sjis) == 1) return Ank(sjis[0]);
     GlyphRows g{};
     if (DrawShape(cp, 8, g)) return LeftHalf(g);
     return {};
@@ -77,7 +77,7 @@ public:
   // A full-width JIS code, both halves.
   bool Wide(std::uint16_t jis, GlyphRows& g) const {
     int row = (jis >> 8) - 0x20;
-    char32_t cp = JisToUnicode(jis);
+    char32_t cp = text::JisToUnicode(jis);
     if (row == 12) return cp != 0 && DrawShape(cp, 16, g);
     if (full_.Glyph(jis, g)) return true;
     return fallback_ && cp != 0 && cp <= 0xFFFF &&

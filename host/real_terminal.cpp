@@ -1,6 +1,7 @@
 #include "host/real_terminal.h"
 
-#include "host/charset.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <clocale>
@@ -60,14 +61,14 @@ void RealTerminal::Write(const char* bytes, int count) {
   size_t i = 0;
   while (i < sjis.size()) {
     auto b = static_cast<std::uint8_t>(sjis[i]);
-    if (IsShiftJisLead(b) && i + 1 == sjis.size()) {
+    if (text::IsSjisLead(b) && i + 1 == sjis.size()) {
       held_lead_ = b;
       sjis.pop_back();
       break;
     }
-    i += IsShiftJisLead(b) && IsShiftJisTrail(static_cast<std::uint8_t>(sjis[i + 1])) ? 2 : 1;
+    i += text::IsSjisLead(b) && text::IsSjisTrail(static_cast<std::uint8_t>(sjis[i + 1])) ? 2 : 1;
   }
-  std::string utf8 = ShiftJisToUtf8(sjis);
+  std::string utf8 = text::SjisToUtf8(sjis);
   Send(utf8.data(), utf8.size());
 }
 

@@ -1,7 +1,8 @@
 #include "host/screen_text.h"
 
-#include "host/charset.h"
 #include "pc98/text_cells.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 namespace host {
 
@@ -10,9 +11,9 @@ void RowText(const std::uint16_t* row, CellText out[pc98::TextColumns]) {
     pc98::CellChar c = pc98::ReadCell(row, pc98::TextColumns, column);
     char32_t cp = 0;
     if (c.kind == pc98::CellKind::Ank)
-      cp = AnkToUnicode(static_cast<std::uint8_t>(c.code));
+      cp = text::AnkToUnicode(static_cast<std::uint8_t>(c.code));
     else if (c.kind != pc98::CellKind::Stray)
-      cp = JisToUnicode(c.code);
+      cp = text::JisToUnicode(c.code);
     if (c.kind == pc98::CellKind::Wide) {
       // A full-width character without a Unicode form still covers two columns.
       out[column] = {cp ? cp : U'\u3000', 2};
@@ -31,7 +32,7 @@ std::string RowUtf8(const std::uint16_t* row) {
   std::size_t kept = 0; // length up to the last character that is not a space
   for (const CellText& c : cells) {
     if (c.width == 0) continue;
-    AppendUtf8(c.cp, text);
+    text::AppendUtf8(c.cp, text);
     if (c.cp != U' ') kept = text.size();
   }
   text.resize(kept);

@@ -3,8 +3,8 @@
 #include "dos/console.h"
 #include "dos/dos_console.h"
 #include "dos/stdio.h"
-#include "host/charset.h"
 #include "host/headless.h"
+#include "text/utf8.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -99,7 +99,7 @@ int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* progr
   // The program's own message may have been on a screen that is gone now; say it here too.
   const dos::OpenFailure& failure = dos::LastOpenFailure();
   if (failure.failed)
-    messages << program << ": cannot open " << ShiftJisToUtf8(failure.name) << ": "
+    messages << program << ": cannot open " << text::SjisToUtf8(failure.name) << ": "
              << failure.reason << '\n';
   return status;
 }

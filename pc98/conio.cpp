@@ -6,6 +6,7 @@
 #include "pc98/machine.h"
 #include "pc98/text_area.h"
 #include "pc98/text_cells.h"
+#include "text/sjis.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -70,7 +71,7 @@ public:
       case '\a': // no bell to ring
         break;
       default:
-        if (IsSjisLead(c) && i + 1 < length) {
+        if (text::IsSjisLead(c) && i + 1 < length) {
           CellPair pair = SjisCells(c, s[i + 1]);
           if (pair.width > 0) {
             Put(pair);

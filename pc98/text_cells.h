@@ -1,4 +1,5 @@
-// Shift-JIS characters and the words the PC-98 keeps in its text VRAM, both ways.
+// Shift-JIS characters and the words the PC-98 keeps in its text VRAM, both ways (the byte
+// and JIS arithmetic itself is text/sjis.h).
 //
 // An ANK character is one cell 00cch. A double-byte character is two cells: the left holds
 // (j1 - 20h) | (j2 << 8) for its JIS code j1 j2, the right the same word with 80h set in the
@@ -9,15 +10,6 @@
 #include <cstdint>
 
 namespace pc98 {
-
-bool IsSjisLead(std::uint8_t b);  // 81h-9Fh, E0h-FCh
-bool IsSjisTrail(std::uint8_t b); // 40h-7Eh, 80h-FCh
-
-// Double-byte Shift-JIS <-> JIS code (j1 << 8 | j2, both bytes 21h-7Eh); 0 when the pair
-// maps to no JIS code (an invalid trail byte, or a lead byte beyond JIS row 94).
-std::uint16_t SjisToJis(std::uint8_t lead, std::uint8_t trail);
-// Writes the two Shift-JIS bytes of a JIS code; false when the code is out of range.
-bool JisToSjis(std::uint16_t jis, std::uint8_t out[2]);
 
 // True for the JIS rows the PC-98 shows in a single cell (9 to 11).
 bool IsNarrowJisRow(int row);

@@ -1,7 +1,7 @@
 #include "host/terminal/frame_writer.h"
 
-#include "host/charset.h"
 #include "host/terminal/char_width.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -114,7 +114,7 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
       if (!changed) continue;
       MoveTo(top + r, left + c, out);
       SetLooks(cell, out);
-      AppendUtf8(cell.cp, out);
+      text::AppendUtf8(cell.cp, out);
       Columns columns = wide ? Columns::Two : TerminalColumns(cell.cp);
       if (wide && TerminalColumns(cell.cp) != Columns::Two) columns = Columns::Unsure;
       if (columns == Columns::Unsure) {

@@ -2,7 +2,6 @@
 // Shift-JIS sources made from them, and the question files of the play directory, read both
 // byte by byte and by the game itself.
 #include "common/question_file.h"
-#include "host/charset.h"
 #include "pc98/conio.h"
 #include "pc98/text_cells.h"
 #include "quiz/catalog.h"
@@ -10,6 +9,8 @@
 #include "quiz/play.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_window.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <climits>
 #include <cstddef>
@@ -70,8 +71,8 @@ std::size_t FirstUnshown(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto b = static_cast<std::uint8_t>(text[i]);
     if (b >= 0x20 && b < 0x7F) continue;
-    if (!pc98::IsSjisLead(b) || i + 1 == text.size()) return i;
-    std::uint16_t jis = pc98::SjisToJis(b, static_cast<std::uint8_t>(text[i + 1]));
+    if (!text::IsSjisLead(b) || i + 1 == text.size()) return i;
+    std::uint16_t jis = text::SjisToJis(b, static_cast<std::uint8_t>(text[i + 1]));
     int row = (jis >> 8) - 0x20, cell = (jis & 0xFF) - 0x20;
     bool shown = jis != 0 && (row == 1 || (row == 2 && cell <= 14) || (row >= 3 && row <= 7) ||
                               (row >= 16 && row <= 83));
@@ -92,7 +93,7 @@ void ExpectPlayableRecords(const std::vector<std::string>& records, const std::s
     Field f = FieldOf(i);
     EXPECT_FALSE(r.empty()) << where << " record " << i + 1 << " (" << f.what << ") is empty";
     EXPECT_LE(r.size(), f.limit) << where << " record " << i + 1 << " (" << f.what
-                                 << "): " << host::ShiftJisToUtf8(r);
+                                 << "): " << text::SjisToUtf8(r);
     std::size_t bad = FirstUnshown(r);
     EXPECT_EQ(bad, std::string::npos)
         << where << " record " << i + 1 << ": byte " << bad << " is no character the PC-98 shows";

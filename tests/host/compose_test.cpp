@@ -4,12 +4,13 @@
 // The stored picture tests/host/golden/test_screen.png is rewritten only on purpose: run the
 // test with PALISANDER_UPDATE_GOLDEN=1 after a deliberate change of the composition, look at
 // the new picture, and commit it.
-#include "host/charset.h"
 #include "host/compose.h"
 #include "host/font.h"
 #include "host/pcf_font.h"
 #include "host/png_file.h"
 #include "pc98/text_cells.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
 
 #include <array>
 #include <cstdlib>
@@ -56,11 +57,11 @@ protected:
   void Print(int column, int row, const char* sjis, std::uint8_t attr) {
     for (auto p = reinterpret_cast<const std::uint8_t*>(sjis); *p;) {
       pc98::CellPair c =
-          pc98::IsSjisLead(p[0]) && p[1] ? pc98::SjisCells(p[0], p[1]) : pc98::AnkCell(p[0]);
+          text::IsSjisLead(p[0]) && p[1] ? pc98::SjisCells(p[0], p[1]) : pc98::AnkCell(p[0]);
       Put(column, row, c.left, attr);
       if (c.width == 2) Put(column + 1, row, c.right, attr);
       column += c.width;
-      p += pc98::IsSjisLead(p[0]) && p[1] ? 2 : 1;
+      p += text::IsSjisLead(p[0]) && p[1] ? 2 : 1;
     }
   }
   void FillPlane(int plane) {
@@ -245,7 +246,7 @@ TEST_F(Compose, BoxDrawingPiecesSitOnTheFontsCentre) {
   // The font's own pieces (JIS row 8) and the drawn ones (NEC row 12, the same characters)
   // are the same dots, so frames made of both join.
   for (std::uint16_t jis = 0x2821; jis <= 0x2840; ++jis) {
-    char32_t cp = host::JisToUnicode(jis);
+    char32_t cp = text::JisToUnicode(jis);
     ASSERT_TRUE(cp >= 0x2500 && cp <= 0x254B) << std::hex << jis;
     SetUp();
     pc98::CellPair font_piece = pc98::JisCells(jis);

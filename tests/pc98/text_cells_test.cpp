@@ -1,4 +1,5 @@
 #include "pc98/text_cells.h"
+#include "text/sjis.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -57,10 +58,7 @@ TEST(TextCells, EveryCodeRoundTrips) {
       std::uint16_t row[2] = {c.left, c.right};
       CellChar back = ReadCell(row, c.width, 0);
       ASSERT_EQ(back.width, c.width) << std::hex << lead << trail;
-      std::uint8_t sjis[2] = {};
-      ASSERT_TRUE(JisToSjis(back.code, sjis));
-      ASSERT_EQ(sjis[0], lead);
-      ASSERT_EQ(sjis[1], trail);
+      ASSERT_EQ(text::JisToSjis(back.code), lead << 8 | trail);
     }
   }
 }

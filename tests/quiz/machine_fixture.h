@@ -4,12 +4,12 @@
 
 #include "dos/console.h"
 #include "dos/dos_console.h"
-#include "host/charset.h"
 #include "pc98/machine.h"
 #include "pc98/text_cells.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"
 #include "support/temp_dir.h"
+#include "text/utf8.h"
 
 #include <climits>
 #include <cstdint>
@@ -46,7 +46,7 @@ protected:
     char sjis[pc98::TextColumns * 2 + 1];
     pc98::CellsToSjis(&m.text.chars[(row - 1) * pc98::TextColumns], pc98::TextColumns, sjis,
                       sizeof sjis);
-    std::string s = host::ShiftJisToUtf8(sjis);
+    std::string s = text::SjisToUtf8(sjis);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }

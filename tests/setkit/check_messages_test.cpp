@@ -1,8 +1,8 @@
 // Each problem setkit check looks for, on a clean set changed in one place, with the exact
 // lines it reports.
 
-#include "host/charset.h"
 #include "set_fixture.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,7 +42,7 @@ std::string FileName(Input input) {
 std::string Build(const Fixture& f) {
   Lines lines = CleanSet();
   if (f.input == Input::Utf8Source)
-    for (std::string& l : lines) l = host::ShiftJisToUtf8(l);
+    for (std::string& l : lines) l = text::SjisToUtf8(l);
   f.change(lines);
   std::string bytes = f.input == Input::QuestionFile ? QuestionFileOf(lines)
                       : f.input == Input::Utf8Source ? JoinLines(lines, "\n")

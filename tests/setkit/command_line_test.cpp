@@ -1,8 +1,8 @@
 // setkit as an author runs it: exit statuses of check, and a clean UTF-8 set taken through
 // import, check, setforge and preview by the real programs to a set the game plays.
 
-#include "host/charset.h"
 #include "set_fixture.h"
+#include "text/utf8.h"
 #include "tools/setkit/commands.h"
 
 #include <filesystem>
@@ -90,7 +90,7 @@ TEST(CommandLine, ACleanUtf8SetBecomesAPlayableSet) {
     GTEST_SKIP() << "the converter, the game or the demo pictures are not built";
   TempDir dir;
   std::string utf8;
-  for (const std::string& line : CleanSet()) utf8 += host::ShiftJisToUtf8(line) + "\n";
+  for (const std::string& line : CleanSet()) utf8 += text::SjisToUtf8(line) + "\n";
   WriteFile(dir.File("myset.utf8.txt"), utf8);
   std::string setkit = Quoted(SETKIT_PROGRAM), cd = "cd " + Quoted(dir.Path().string()) + " && ";
   EXPECT_EQ(RunShell(cd + setkit + " import --strict myset.utf8.txt myset.txt >/dev/null"), 0);

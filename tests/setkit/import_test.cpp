@@ -1,8 +1,8 @@
 // setkit import: UTF-8 to the Shift-JIS source the converter reads, and nothing written while
 // anything stands in the way.
 
-#include "host/charset.h"
 #include "set_fixture.h"
+#include "text/utf8.h"
 #include "tools/setkit/commands.h"
 #include "tools/setkit/utf8_source.h"
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ImportConverts, ::testing::ValuesIn(Conversions)
 
 std::string CleanUtf8() {
   std::string out;
-  for (const std::string& line : CleanSet()) out += host::ShiftJisToUtf8(line) + "\n";
+  for (const std::string& line : CleanSet()) out += text::SjisToUtf8(line) + "\n";
   return out;
 }
 

@@ -1,7 +1,9 @@
 #include "tools/setkit/check_records.h"
 
 #include "common/question_file.h"
-#include "host/charset.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 #include "tools/setkit/record_roles.h"
 #include "tools/setkit/screen_layout.h"
 #include "tools/setkit/sjis_text.h"
@@ -145,7 +147,7 @@ private:
         note(BadTrail, c.Code(), c.offset);
         break;
       case SjisKind::Double: {
-        std::uint16_t jis = host::ShiftJisToJis(c.lead, c.trail);
+        std::uint16_t jis = text::SjisToJis(c.lead, c.trail);
         int row = (jis >> 8) - 0x20;
         if (jis == 0)
           note(PastRow94, c.Code(), c.offset);
@@ -153,7 +155,7 @@ private:
           note(Row8, c.Code(), c.offset);
         else if (row >= 85)
           note(Optional, c.Code(), c.offset);
-        else if (host::JisToUnicode(jis) == 0)
+        else if (text::JisToUnicode(jis) == 0)
           note(Unassigned, c.Code(), c.offset);
         break;
       }
@@ -198,7 +200,7 @@ private:
                           "complete the character or remove it");
         break;
       case Row8: {
-        char32_t cp = host::JisToUnicode(host::ShiftJisToJis(lead, trail));
+        char32_t cp = text::JisToUnicode(text::SjisToJis(lead, trail));
         std::string fix = "replace it";
         if (cp >= 0x2500 && cp <= 0x254B)
           fix = "use the NEC box-drawing character " +
@@ -216,7 +218,7 @@ private:
                             "character set; the game shows two stray symbols there; replace it");
         break;
       case Optional: {
-        int row = (host::ShiftJisToJis(lead, trail) >> 8) - 0x20;
+        int row = (text::SjisToJis(lead, trail) >> 8) - 0x20;
         Warning(record, Glyph(f.code) + " at " + at + " is in JIS row " + std::to_string(row) +
                             ", which only an optional PC-98 character ROM holds; most machines "
                             "show a blank there; replace it with a JIS X 0208 character");
@@ -233,8 +235,8 @@ private:
 
   // "'┌' (0x84A1)", or the code alone when it has no Unicode form.
   static std::string Glyph(std::uint16_t code) {
-    std::string s = host::ShiftJisToUtf8(
-        std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+    std::string s =
+        text::SjisToUtf8(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
     return "'" + s + "' (" + Hex4(code) + ")";
   }
 

@@ -1,6 +1,8 @@
 #include "tools/setkit/exporter.h"
 
-#include "host/charset.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 #include "tools/setkit/forge_model.h"
 #include "tools/setkit/sjis_text.h"
 #include "tools/setkit/utf8_source.h"
@@ -28,10 +30,10 @@ void AppendEscape(std::string_view bytes, std::string& out) {
 char32_t ExactCharacter(const SjisChar& c) {
   char32_t cp = 0;
   if (c.kind == SjisKind::Double) {
-    std::uint16_t jis = host::ShiftJisToJis(c.lead, c.trail);
-    if (jis != 0) cp = host::JisToUnicode(jis);
+    std::uint16_t jis = text::SjisToJis(c.lead, c.trail);
+    if (jis != 0) cp = text::JisToUnicode(jis);
   } else if (c.kind == SjisKind::Single) {
-    cp = host::AnkToUnicode(c.lead);
+    cp = text::AnkToUnicode(c.lead);
   }
   if (cp < 0x80) return 0;
   unsigned char back[2];
@@ -63,7 +65,7 @@ std::string SourceTextOf(std::string_view sjis) {
     }
     SjisChar c = SjisAt(sjis, i);
     if (char32_t cp = ExactCharacter(c))
-      host::AppendUtf8(cp, out);
+      text::AppendUtf8(cp, out);
     else
       AppendEscape(sjis.substr(i, c.length), out);
     i += c.length;

@@ -1,7 +1,7 @@
 #include "tools/setkit/preview.h"
 
 #include "common/question_file.h"
-#include "host/charset.h"
+#include "text/utf8.h"
 #include "tools/setkit/commands.h"
 #include "tools/setkit/file_io.h"
 #include "tools/setkit/forge_model.h"
@@ -138,7 +138,7 @@ std::string Caption(const std::string& screen, const std::vector<std::string>& r
     std::string text = records[r];
     for (char& c : text)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    caption += ": " + host::ShiftJisToUtf8(text);
+    caption += ": " + text::SjisToUtf8(text);
   }
   return caption;
 }

@@ -1,7 +1,7 @@
 #include "tools/setkit/sjis_text.h"
 
-#include "host/charset.h"
 #include "pc98/text_cells.h"
+#include "text/sjis.h"
 
 namespace setkit {
 
@@ -9,13 +9,13 @@ SjisChar SjisAt(std::string_view text, int offset) {
   SjisChar c;
   c.offset = offset;
   c.lead = static_cast<std::uint8_t>(text[offset]);
-  if (host::IsShiftJisLead(c.lead)) {
+  if (text::IsSjisLead(c.lead)) {
     if (offset + 1 >= static_cast<int>(text.size())) {
       c.kind = SjisKind::LoneLead;
       return c;
     }
     c.trail = static_cast<std::uint8_t>(text[offset + 1]);
-    if (host::IsShiftJisTrail(c.trail)) {
+    if (text::IsSjisTrail(c.trail)) {
       c.kind = SjisKind::Double;
       c.length = 2;
     } else {

@@ -1,6 +1,6 @@
 #include "tools/setkit/utf8_source.h"
 
-#include "host/charset.h"
+#include "text/unicode.h"
 #include "tools/setkit/wording.h"
 
 #include <cstdint>
@@ -88,7 +88,7 @@ int EncodeForSource(char32_t cp, unsigned char out[2]) {
     return 1;
   }
   std::uint8_t bytes[2];
-  int n = host::UnicodeToShiftJis(cp, bytes);
+  int n = text::UnicodeToSjis(cp, bytes);
   if (n == 0 && (cp == 0xA5 || cp == 0x203E)) {
     // The PC-98 shows 5Ch as the yen sign and 7Eh as the overline.
     bytes[0] = cp == 0xA5 ? 0x5C : 0x7E;

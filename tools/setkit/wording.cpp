@@ -1,6 +1,6 @@
 #include "tools/setkit/wording.h"
 
-#include "host/charset.h"
+#include "text/utf8.h"
 #include "tools/setkit/sjis_text.h"
 
 #include <cstdio>
@@ -35,13 +35,13 @@ std::string QuoteStart(std::string_view sjis, int chars) {
     end += SjisAt(sjis, end).length;
     ++taken;
   }
-  std::string out = "\"" + host::ShiftJisToUtf8(sjis.substr(0, end));
+  std::string out = "\"" + text::SjisToUtf8(sjis.substr(0, end));
   if (end < static_cast<int>(sjis.size())) out += "...";
   return out + "\"";
 }
 
 std::string Quote(std::string_view sjis) {
-  return "\"" + host::ShiftJisToUtf8(sjis) + "\"";
+  return "\"" + text::SjisToUtf8(sjis) + "\"";
 }
 
 } // namespace setkit

@@ -1,4 +1,6 @@
-#include "host/charset.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -51,12 +53,12 @@ TEST(Charset, DoubleByteTable) {
   for (const DoubleByteCase& c : DoubleByteCases) {
     SCOPED_TRACE(Hex(c.sjis));
     std::uint8_t lead = c.sjis >> 8, trail = c.sjis & 0xFF;
-    EXPECT_EQ(host::ShiftJisToJis(lead, trail), c.jis);
-    EXPECT_EQ(host::JisToShiftJis(c.jis), c.sjis);
-    EXPECT_EQ(Hex(host::JisToUnicode(c.jis)), Hex(c.cp));
+    EXPECT_EQ(text::SjisToJis(lead, trail), c.jis);
+    EXPECT_EQ(text::JisToSjis(c.jis), c.sjis);
+    EXPECT_EQ(Hex(text::JisToUnicode(c.jis)), Hex(c.cp));
     if (c.round_trip) {
       std::uint8_t out[2] = {};
-      ASSERT_EQ(host::UnicodeToShiftJis(c.cp, out), 2);
+      ASSERT_EQ(text::UnicodeToSjis(c.cp, out), 2);
       EXPECT_EQ(out[0] << 8 | out[1], c.sjis);
     }
   }
@@ -66,23 +68,23 @@ TEST(Charset, ShiftJisJisArithmeticIsInverseOverAllRows) {
   for (int row = 1; row <= 94; ++row) {
     for (int cell = 1; cell <= 94; ++cell) {
       auto jis = static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20));
-      std::uint16_t sjis = host::JisToShiftJis(jis);
-      ASSERT_TRUE(host::IsShiftJisLead(sjis >> 8)) << row << "," << cell;
-      ASSERT_TRUE(host::IsShiftJisTrail(sjis & 0xFF)) << row << "," << cell;
-      ASSERT_EQ(host::ShiftJisToJis(sjis >> 8, sjis & 0xFF), jis);
+      std::uint16_t sjis = text::JisToSjis(jis);
+      ASSERT_TRUE(text::IsSjisLead(sjis >> 8)) << row << "," << cell;
+      ASSERT_TRUE(text::IsSjisTrail(sjis & 0xFF)) << row << "," << cell;
+      ASSERT_EQ(text::SjisToJis(sjis >> 8, sjis & 0xFF), jis);
     }
   }
 }
 
 TEST(Charset, InvalidCodes) {
-  EXPECT_EQ(host::ShiftJisToJis(0x81, 0x7F), 0); // 7Fh is no trail byte
-  EXPECT_EQ(host::ShiftJisToJis(0x81, 0x3F), 0);
-  EXPECT_EQ(host::ShiftJisToJis(0x41, 0x40), 0); // not a lead byte
-  EXPECT_EQ(host::ShiftJisToJis(0xF0, 0x40), 0); // past row 94
-  EXPECT_EQ(host::JisToShiftJis(0x2020), 0);
-  EXPECT_EQ(host::JisToShiftJis(0x7F21), 0);
-  EXPECT_EQ(host::JisToUnicode(0), 0u);
-  EXPECT_EQ(host::JisToUnicode(0x222F), 0u); // 81ADh, a gap in row 2
+  EXPECT_EQ(text::SjisToJis(0x81, 0x7F), 0); // 7Fh is no trail byte
+  EXPECT_EQ(text::SjisToJis(0x81, 0x3F), 0);
+  EXPECT_EQ(text::SjisToJis(0x41, 0x40), 0); // not a lead byte
+  EXPECT_EQ(text::SjisToJis(0xF0, 0x40), 0); // past row 94
+  EXPECT_EQ(text::JisToSjis(0x2020), 0);
+  EXPECT_EQ(text::JisToSjis(0x7F21), 0);
+  EXPECT_EQ(text::JisToUnicode(0), 0u);
+  EXPECT_EQ(text::JisToUnicode(0x222F), 0u); // 81ADh, a gap in row 2
 }
 
 TEST(Charset, AnkTable) {
@@ -99,7 +101,7 @@ TEST(Charset, AnkTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.code));
-    EXPECT_EQ(Hex(host::AnkToUnicode(c.code)), Hex(c.cp));
+    EXPECT_EQ(Hex(text::AnkToUnicode(c.code)), Hex(c.cp));
   }
 }
 
@@ -117,7 +119,7 @@ TEST(Charset, UnicodeToShiftJisSingleBytesAndBoxes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.cp));
     std::uint8_t out[2] = {};
-    int n = host::UnicodeToShiftJis(c.cp, out);
+    int n = text::UnicodeToSjis(c.cp, out);
     EXPECT_EQ(std::vector<std::uint8_t>(out, out + n), c.sjis);
   }
 }
@@ -136,12 +138,12 @@ TEST(Charset, Utf8) {
   };
   for (const auto& c : cases) {
     std::string out;
-    host::AppendUtf8(c.cp, out);
+    text::AppendUtf8(c.cp, out);
     EXPECT_EQ(out, c.utf8) << Hex(c.cp);
   }
 }
 
-TEST(Charset, ShiftJisToUtf8) {
+TEST(Charset, SjisToUtf8) {
   struct {
     const char* sjis;
     const char* utf8;
@@ -161,7 +163,7 @@ TEST(Charset, ShiftJisToUtf8) {
       {"\xf0\x40x", "\xEF\xBF\xBDx"}, // a well-formed pair with no character is one U+FFFD
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::ShiftJisToUtf8(c.sjis), c.utf8) << c.sjis;
+    EXPECT_EQ(text::SjisToUtf8(c.sjis), c.utf8) << c.sjis;
   }
 }
 

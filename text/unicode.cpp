@@ -1,16 +1,16 @@
-// Character codes of the host. The standard JIS rows (and NEC row 13, which Windows adopted)
+// The PC-98's characters in Unicode. The standard JIS rows (and NEC row 13, which Windows adopted)
 // come from the C library's CP932 converter, read once into a table; NEC rows 9 to 12, which no
 // converter knows, come from the PC-98's own character ROM as tabulated below.
-#include "host/charset.h"
+#include "text/unicode.h"
 
-#include "pc98/text_cells.h"
+#include "text/sjis.h"
 
 #include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <vector>
 
-namespace host {
+namespace text {
 
 namespace {
 
@@ -96,9 +96,10 @@ public:
       for (int row = 1; row <= JisRows; ++row) {
         if (IsNecRow(row)) continue;
         for (int cell = 1; cell <= JisCellsPerRow; ++cell) {
-          std::uint8_t sjis[2];
-          pc98::JisToSjis(static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20)), sjis);
-          forward_[JisIndex(row, cell)] = DecodeCp932(cd, sjis[0], sjis[1]);
+          std::uint16_t sjis =
+              JisToSjis(static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20)));
+          forward_[JisIndex(row, cell)] = DecodeCp932(cd, static_cast<std::uint8_t>(sjis >> 8),
+                                                      static_cast<std::uint8_t>(sjis & 0xFF));
         }
       }
       iconv_close(cd);
@@ -112,9 +113,8 @@ public:
       for (int cell = 1; cell <= JisCellsPerRow; ++cell) {
         char32_t cp = forward_[JisIndex(row, cell)];
         if (cp == 0) continue;
-        std::uint8_t sjis[2];
-        pc98::JisToSjis(static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20)), sjis);
-        reverse_.push_back({cp, static_cast<std::uint16_t>(sjis[0] << 8 | sjis[1])});
+        reverse_.push_back(
+            {cp, JisToSjis(static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20)))});
       }
     }
     std::stable_sort(reverse_.begin(), reverse_.end(),
@@ -152,8 +152,6 @@ constexpr char16_t AnkGraphicHigh[32] = {
     0x2663, 0x25CF, 0x25CB, 0x2571, 0x2572, 0x2573, 0x5186, 0x5E74, 0x6708, 0x65E5, 0x6642,
     0x5206, 0x79D2, 0,      0,      0,      0,      0x005C, 0,      0,      0};
 
-constexpr char32_t Replacement = 0xFFFD;
-
 // Characters that other Shift-JIS decoders give for codes CP932 reads otherwise (the JIS forms
 // of the wave dash, double bar, minus, dash and the Latin-1 signs): text typed on another
 // system still finds its code.
@@ -163,23 +161,6 @@ constexpr ReverseEntry JisAlternates[] = {
 };
 
 } // namespace
-
-bool IsShiftJisLead(std::uint8_t b) {
-  return pc98::IsSjisLead(b);
-}
-bool IsShiftJisTrail(std::uint8_t b) {
-  return pc98::IsSjisTrail(b);
-}
-
-std::uint16_t ShiftJisToJis(std::uint8_t lead, std::uint8_t trail) {
-  return pc98::SjisToJis(lead, trail);
-}
-
-std::uint16_t JisToShiftJis(std::uint16_t jis) {
-  std::uint8_t sjis[2];
-  if (!pc98::JisToSjis(jis, sjis)) return 0;
-  return static_cast<std::uint16_t>(sjis[0] << 8 | sjis[1]);
-}
 
 char32_t JisToUnicode(std::uint16_t jis) {
   int row = (jis >> 8) - 0x20, cell = (jis & 0xFF) - 0x20;
@@ -209,7 +190,7 @@ char32_t AnkToUnicode(std::uint8_t code) {
   return AnkGraphicHigh[code - 0xE0];
 }
 
-int UnicodeToShiftJis(char32_t cp, std::uint8_t out[2]) {
+int UnicodeToSjis(char32_t cp, std::uint8_t out[2]) {
   if (cp < 0x80) {
     out[0] = static_cast<std::uint8_t>(cp);
     return 1;
@@ -241,47 +222,4 @@ int UnicodeToShiftJis(char32_t cp, std::uint8_t out[2]) {
   return 2;
 }
 
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = Replacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string ShiftJisToUtf8(std::string_view sjis) {
-  std::string out;
-  out.reserve(sjis.size() * 3 / 2);
-  for (size_t i = 0; i < sjis.size(); ++i) {
-    auto b = static_cast<std::uint8_t>(sjis[i]);
-    if (b < 0x80) {
-      // Text, not screen cells: line ends and other controls must pass as they are.
-      out += static_cast<char>(b);
-    } else if (b >= 0xA1 && b <= 0xDF) {
-      AppendUtf8(0xFF61 + static_cast<char32_t>(b - 0xA1), out);
-    } else if (IsShiftJisLead(b) && i + 1 < sjis.size() &&
-               IsShiftJisTrail(static_cast<std::uint8_t>(sjis[i + 1]))) {
-      char32_t cp = JisToUnicode(ShiftJisToJis(b, static_cast<std::uint8_t>(sjis[i + 1])));
-      AppendUtf8(cp != 0 ? cp : Replacement, out);
-      ++i;
-    } else {
-      // A lone lead byte, or a byte no character starts with; the next byte is read afresh so
-      // a line end after a broken pair survives.
-      AppendUtf8(Replacement, out);
-    }
-  }
-  return out;
-}
-
-} // namespace host
+} // namespace text

@@ -1,0 +1,16 @@
+// UTF-8, the encoding of terminals, host files and author sources.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Surrogates and values past U+10FFFF are written as U+FFFD.
+void AppendUtf8(char32_t cp, std::string& out);
+
+// Decodes Shift-JIS text for a UTF-8 terminal or file; a byte that starts no valid character
+// becomes U+FFFD.
+std::string SjisToUtf8(std::string_view sjis);
+
+} // namespace text
