@@ -3,6 +3,7 @@
 // and every question is asked in the question window and answered with a keypad key, the
 // answer field read as a number. The questions are driven directly rather than through a
 // whole played set, whose two pictures would cost most of every run.
+#include "common/game_facts.h"
 #include "fuzz_support.h"
 #include "game_state.h"
 #include "pc98/conio.h"
@@ -10,7 +11,6 @@
 #include "quiz/play.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz_main.h"
-#include "quiz/quiz_window.h"
 
 #include <cstddef>
 #include <cstdint>

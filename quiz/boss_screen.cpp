@@ -1,11 +1,11 @@
 #include "quiz/boss_screen.h"
 
+#include "common/game_facts.h"
 #include "dos/console.h"
 #include "pc98/conio.h"
 #include "pc98/machine.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"
-#include "quiz/quiz_window.h"
 
 #include <cstdint>
 

@@ -2,12 +2,9 @@
 // gives its set's title and description.
 #pragma once
 
-#include <cstdint>
+#include "common/game_facts.h"
 
-inline constexpr int MaxSets = 5;
-inline constexpr int SetFileSize = 65;
-inline constexpr int SetTitleSize = 65;
-inline constexpr int SetNoteSize = 52;
+#include <cstdint>
 
 extern char SetFiles[MaxSets][SetFileSize];
 extern char SetTitles[MaxSets][SetTitleSize]; // may be full, with no terminator

@@ -46,12 +46,6 @@ std::uint8_t PixelMask(int x) {
 
 pc98::FarPtr Planes[4];
 
-const std::uint8_t PaletteTable[16][3] = {
-    {0, 0, 0},   {0, 0, 7},    {3, 13, 3},   {0, 15, 15},  {12, 0, 0}, {0, 0, 12},
-    {10, 15, 8}, {12, 15, 11}, {4, 4, 4},    {0, 0, 11},   {0, 15, 0}, {10, 15, 15},
-    {15, 0, 0},  {15, 0, 15},  {13, 15, 13}, {15, 15, 15},
-};
-
 std::uint8_t PaletteShadow[16][3];
 const std::array<TileSet, 16> GrcgTiles = BuildTiles();
 std::uint8_t DrawPage;

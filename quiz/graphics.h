@@ -3,6 +3,7 @@
 // clips: callers keep coordinates on the screen.
 #pragma once
 
+#include "common/game_facts.h"
 #include "pc98/machine.h"
 
 #include <array>
@@ -10,8 +11,7 @@
 
 // Plane order everywhere: A800h (palette bit 0), B000h (bit 1), B800h (bit 2), E000h (bit 3).
 extern pc98::FarPtr Planes[4];
-extern const std::uint8_t PaletteTable[16][3]; // green, red, blue, 0 to 15
-extern std::uint8_t PaletteShadow[16][3];      // the values last given to SetPalette
+extern std::uint8_t PaletteShadow[16][3]; // the values last given to SetPalette
 // Tile bytes per drawing colour, plane order. A drawing colour puts bit 1 into plane B800h and
 // bit 2 into B000h, so colour d shows the palette entry of d with bits 1 and 2 exchanged.
 using TileSet = std::array<std::uint16_t, 4>; // 0x00FF or 0x0000; the low byte goes to the GRCG

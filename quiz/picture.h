@@ -2,10 +2,9 @@
 // order, top line first. The game's pictures are 272 x 400 and stand at (368, 0).
 #pragma once
 
-#include <cstdint>
+#include "common/game_facts.h"
 
-inline constexpr int PictureWidth = 272;
-inline constexpr int PictureHeight = 400;
+#include <cstdint>
 inline constexpr int PictureBytesPerLine = PictureWidth / 8;
 inline constexpr int PicturePlaneSize = PictureBytesPerLine * PictureHeight;
 inline constexpr int PictureSize = PicturePlaneSize * 4; // 54,400

@@ -1,5 +1,6 @@
 #include "quiz/play.h"
 
+#include "common/game_facts.h"
 #include "pc98/conio.h"
 #include "pc98/machine.h"
 #include "quiz/boss_screen.h"
@@ -7,7 +8,6 @@
 #include "quiz/keyboard.h"
 #include "quiz/picture.h"
 #include "quiz/question_bank.h"
-#include "quiz/quiz_window.h"
 #include "quiz/screen_control.h"
 #include "quiz/shutdown.h"
 

@@ -3,14 +3,14 @@
 #include "common/question_file.h"
 #include "dos/stdio.h"
 
-QuestionRecord Questions[50];
+QuestionRecord Questions[QuestionsPerSet];
 std::int16_t QuestionCount;
 
 std::int16_t LoadQuestions(const char* name) {
   dos::FILE* in = dos::fopen(name, "rt");
   if (in == nullptr) return 0;
   // The title and the description are passed over; the catalog already holds them.
-  char scratch[65];
+  char scratch[SkipFieldSize];
   ReadField(in, scratch, sizeof scratch);
   ReadField(in, scratch, sizeof scratch);
   QuestionCount = 0;

@@ -1,11 +1,10 @@
 // The questions of the set being played, loaded anew from its question file at every start.
 #pragma once
 
-#include <cstdint>
+#include "common/game_facts.h"
+#include "common/question_file.h"
 
-inline constexpr int TextSize = 130;
-inline constexpr int ChoiceSize = 65;
-inline constexpr int AnswerSize = 3;
+#include <cstdint>
 
 // Each field ends with a zero within its size for a well-formed file; a record longer than its
 // field leaves it full without one, so readers keep to the field's size.
@@ -17,7 +16,7 @@ struct QuestionRecord {
   char Answer[AnswerSize]; // the right choice in decimal digits
 };
 
-extern QuestionRecord Questions[50];
+extern QuestionRecord Questions[QuestionsPerSet];
 extern std::int16_t QuestionCount;
 
 // 0 when the file cannot be opened (the bank untouched), else 1 with all 50 questions read.

@@ -1,6 +1,7 @@
 // The demo question sets as the build leaves them: the UTF-8 sources the author edits, the
 // Shift-JIS sources made from them, and the question files of the play directory, read both
 // byte by byte and by the game itself.
+#include "common/game_facts.h"
 #include "common/question_file.h"
 #include "pc98/conio.h"
 #include "pc98/text_cells.h"
@@ -8,7 +9,6 @@
 #include "quiz/machine_fixture.h"
 #include "quiz/play.h"
 #include "quiz/question_bank.h"
-#include "quiz/quiz_window.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
 

@@ -8,6 +8,7 @@
 // emits one (see SafeFirstByte).
 #pragma once
 
+#include "common/game_facts.h"
 #include "tools/gt3/image.h"
 
 #include <cstddef>
@@ -19,8 +20,8 @@
 
 namespace gt3 {
 
-inline constexpr int GameWidth = 272;
-inline constexpr int GameHeight = 400;
+inline constexpr int GameWidth = PictureWidth;
+inline constexpr int GameHeight = PictureHeight;
 inline constexpr int ScreenWidth = 640;
 inline constexpr int ScreenHeight = 400;
 inline constexpr int PlaneCount = 4;

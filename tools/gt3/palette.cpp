@@ -1,6 +1,6 @@
 #include "tools/gt3/palette.h"
 
-#include "quiz/graphics.h"
+#include "common/game_facts.h"
 
 namespace gt3 {
 

@@ -2,11 +2,14 @@
 // 4-bit level times 17 for 8 bits.
 #pragma once
 
+#include "common/game_facts.h"
+
 #include <cstdint>
+#include <iterator>
 
 namespace gt3 {
 
-inline constexpr int PaletteSize = 16;
+inline constexpr int PaletteSize = static_cast<int>(std::size(PaletteTable));
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;

@@ -1,5 +1,6 @@
 #include "tools/setkit/check_records.h"
 
+#include "common/game_facts.h"
 #include "common/question_file.h"
 #include "text/sjis.h"
 #include "text/unicode.h"
@@ -76,19 +77,23 @@ private:
     std::string effect;
     switch (RoleOf(record).kind) {
     case RoleKind::Title:
-      effect = "the game's 65-byte title field is filled without an end, on the title menu and "
+      effect = "the game's " + std::to_string(SetTitleSize) +
+               "-byte title field is filled without an end, on the title menu and "
                "over the play screen, and " +
                rest + ", so every question's fields are out of step";
       break;
     case RoleKind::Description:
-      effect = "the title menu's 52-byte field is filled without an end";
-      if (n <= 64)
+      effect = "the title menu's " + std::to_string(SetNoteSize) +
+               "-byte field is filled without an end";
+      if (n < SkipFieldSize)
         effect += " (the questions are still read in step)";
       else
-        effect += ", and the question loader's 65-byte pass is too short as well: " +
-                  std::string(n == 65 ? "the description's end is read as question 1's text"
-                                      : "its last " + Count(n - 65, "byte is", "bytes are") +
-                                            " read as question 1's text") +
+        effect += ", and the question loader's " + std::to_string(SkipFieldSize) +
+                  "-byte pass is too short as well: " +
+                  std::string(n == SkipFieldSize
+                                  ? "the description's end is read as question 1's text"
+                                  : "its last " + Count(n - SkipFieldSize, "byte is", "bytes are") +
+                                        " read as question 1's text") +
                   ", so every question's fields are out of step";
       break;
     default:

@@ -1,5 +1,6 @@
 #include "tools/setkit/record_roles.h"
 
+#include "common/game_facts.h"
 #include "common/question_file.h"
 
 namespace setkit {
@@ -37,15 +38,15 @@ std::string RoleName(int record) {
 int FieldLimit(int record) {
   switch (RoleOf(record).kind) {
   case RoleKind::Title:
-    return 64; // SetTitles, 65 bytes
+    return SetTitleSize - 1;
   case RoleKind::Description:
-    return 51; // SetNotes, 52 bytes; the bank's pass takes 64
+    return SetNoteSize - 1; // the bank's pass over it takes more
   case RoleKind::Question:
-    return 129;
+    return TextSize - 1;
   case RoleKind::Choice:
-    return 64;
+    return ChoiceSize - 1;
   case RoleKind::Answer:
-    return 2;
+    return AnswerSize - 1;
   case RoleKind::Extra:
     break;
   }

@@ -2,12 +2,14 @@
 // window, and the columns a title takes.
 #pragma once
 
+#include "common/game_facts.h"
+
 #include <string_view>
 
 namespace setkit {
 
-inline constexpr int QuizWindowColumns = 42; // columns 3 to 44
-inline constexpr int QuizWindowRows = 22;    // rows 2 to 23
+inline constexpr int QuizWindowColumns = QuizWindow.right - QuizWindow.left + 1;
+inline constexpr int QuizWindowRows = QuizWindow.bottom - QuizWindow.top + 1;
 
 // The play screen's frame spans columns 1 to 46; the title is written from column 3 of its top
 // row, and the top-right corner takes columns 45 and 46.
