@@ -1,8 +1,8 @@
 #include "host/dumps.h"
 
 #include "host/compose.h"
-#include "host/png_file.h"
 #include "host/screen_text.h"
+#include "image/png_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -126,7 +126,7 @@ bool WritePngDump(const std::string& path, const pc98::ScreenSnapshot& screen, c
                   std::string& error) {
   std::vector<std::uint8_t> rgb(ScreenBytes);
   ComposeScreen(screen, font, DisplayPhase{}, rgb.data());
-  return WritePng(path, ScreenWidth, ScreenHeight, rgb.data(), &error);
+  return image::WritePng(path, ScreenWidth, ScreenHeight, rgb.data(), &error);
 }
 
 } // namespace host

@@ -1,7 +1,7 @@
 #include "host/window/screenshot.h"
 
 #include "host/compose.h"
-#include "host/png_file.h"
+#include "image/png_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +32,7 @@ bool SaveScreenshot(const std::uint8_t* rgb, const std::string& directory, std::
     std::error_code ec;
     if (std::filesystem::exists(candidate, ec)) continue; // unreadable: let the write tell why
     path = candidate.string();
-    return WritePng(path, ScreenWidth, ScreenHeight, rgb, &error);
+    return image::WritePng(path, ScreenWidth, ScreenHeight, rgb, &error);
   }
   error = "no free name for a screenshot in " + directory;
   return false;

@@ -7,7 +7,7 @@
 #include "host/compose.h"
 #include "host/font.h"
 #include "host/pcf_font.h"
-#include "host/png_file.h"
+#include "image/png_file.h"
 #include "pc98/text_cells.h"
 #include "text/sjis.h"
 #include "text/unicode.h"
@@ -309,13 +309,13 @@ TEST_F(Compose, TestScreenMatchesTheStoredPicture) {
   if (update && std::string(update) == "1") {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
     std::string error;
-    ASSERT_TRUE(host::WritePng(golden, host::ScreenWidth, host::ScreenHeight, rgb_.data(), &error))
+    ASSERT_TRUE(image::WritePng(golden, host::ScreenWidth, host::ScreenHeight, rgb_.data(), &error))
         << error;
     GTEST_SKIP() << "rewrote " << golden;
   }
-  host::RgbImage stored;
+  image::RgbImage stored;
   std::string error;
-  ASSERT_TRUE(host::ReadPng(golden, stored, &error))
+  ASSERT_TRUE(image::ReadPng(golden, stored, &error))
       << error << " (PALISANDER_UPDATE_GOLDEN=1 writes it)";
   ASSERT_EQ(stored.width, host::ScreenWidth);
   ASSERT_EQ(stored.height, host::ScreenHeight);
@@ -326,7 +326,7 @@ TEST_F(Compose, TestScreenMatchesTheStoredPicture) {
     std::string actual = (std::filesystem::temp_directory_path() /
                           ("test_screen_actual_" + std::to_string(getpid()) + ".png"))
                              .string();
-    host::WritePng(actual, host::ScreenWidth, host::ScreenHeight, rgb_.data());
+    image::WritePng(actual, host::ScreenWidth, host::ScreenHeight, rgb_.data());
     FAIL() << differ << " pixels differ from " << golden << "; this run's picture is " << actual;
   }
 }

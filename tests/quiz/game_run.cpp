@@ -241,14 +241,14 @@ Json GameRun::State(const std::string& name) const {
   return Json::Parse(ReadAll(PathOf(name)));
 }
 
-host::RgbImage GameRun::Png(const std::string& name) const {
-  host::RgbImage image;
+image::RgbImage GameRun::Png(const std::string& name) const {
+  image::RgbImage image;
   std::string error;
-  EXPECT_TRUE(host::ReadPng(PathOf(name), image, &error)) << error;
+  EXPECT_TRUE(image::ReadPng(PathOf(name), image, &error)) << error;
   return image;
 }
 
-int GameRun::PaletteIndexAt(const host::RgbImage& image, int x, int y) {
+int GameRun::PaletteIndexAt(const image::RgbImage& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return -1;
   const std::uint8_t* px = &image.pixels[(y * image.width + x) * 3];
   for (int i = 0; i < 16; ++i)

@@ -3,7 +3,7 @@
 // starts from its load state every time, as it would on the machine.
 #pragma once
 
-#include "host/png_file.h"
+#include "image/png_file.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -76,9 +76,9 @@ public:
 
   std::vector<std::string> Text(const std::string& name) const; // 25 rows
   Json State(const std::string& name) const;
-  host::RgbImage Png(const std::string& name) const;
+  image::RgbImage Png(const std::string& name) const;
   // The palette entry a pixel of a png dump shows, by the game's palette; -1 if none.
-  static int PaletteIndexAt(const host::RgbImage& image, int x, int y);
+  static int PaletteIndexAt(const image::RgbImage& image, int x, int y);
 
 private:
   std::string dir_;

@@ -1,8 +1,8 @@
 // Screenshot names by date and time, and a second shot in the same second kept apart.
 #include "host/compose.h"
-#include "host/png_file.h"
-#include "support/temp_dir.h"
 #include "host/window/screenshot.h"
+#include "image/png_file.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -29,8 +29,8 @@ TEST(ScreenshotTest, ShotsInOneSecondGetTheirOwnFiles) {
   ASSERT_TRUE(host::SaveScreenshot(rgb.data(), dir.Path().string(), first, error)) << error;
   ASSERT_TRUE(host::SaveScreenshot(rgb.data(), dir.Path().string(), second, error)) << error;
   EXPECT_NE(first, second);
-  host::RgbImage image;
-  ASSERT_TRUE(host::ReadPng(second, image, &error)) << error;
+  image::RgbImage image;
+  ASSERT_TRUE(image::ReadPng(second, image, &error)) << error;
   EXPECT_EQ(image.width, host::ScreenWidth);
   EXPECT_EQ(image.height, host::ScreenHeight);
   EXPECT_EQ(image.pixels, rgb);

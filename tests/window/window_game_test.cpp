@@ -2,7 +2,7 @@
 // own pixels (xwd), keys typed into it (xdotool). Skipped where those tools are missing;
 // scripts/setup installs them.
 #include "child_process.h"
-#include "host/png_file.h"
+#include "image/png_file.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
 #include "xwd_image.h"
@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host::RgbImage;
+using image::RgbImage;
 using testing_window::ChildOptions;
 using testing_window::ChildProcess;
 
@@ -185,7 +185,7 @@ TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
       << GameLog();
   RgbImage unscaled;
   std::string error;
-  ASSERT_TRUE(host::ReadPng(png.string(), unscaled, &error)) << error;
+  ASSERT_TRUE(image::ReadPng(png.string(), unscaled, &error)) << error;
   ASSERT_EQ(unscaled.width, 640);
   ASSERT_EQ(unscaled.height, 400);
   ASSERT_TRUE(Capture(window, shot));

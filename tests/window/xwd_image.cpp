@@ -41,7 +41,7 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask) {
 
 } // namespace
 
-bool ReadXwd(const std::string& path, host::RgbImage& image, std::string& error) {
+bool ReadXwd(const std::string& path, image::RgbImage& image, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());

@@ -2,13 +2,13 @@
 // look at what a window really shows.
 #pragma once
 
-#include "host/png_file.h"
+#include "image/png_file.h"
 
 #include <string>
 
 namespace testing_window {
 
 // False with a message when the file cannot be read or is of a kind this does not read.
-bool ReadXwd(const std::string& path, host::RgbImage& image, std::string& error);
+bool ReadXwd(const std::string& path, image::RgbImage& image, std::string& error);
 
 } // namespace testing_window

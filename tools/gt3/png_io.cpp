@@ -1,13 +1,13 @@
 #include "tools/gt3/png_io.h"
 
-#include "host/png_file.h"
+#include "image/png_file.h"
 
 namespace gt3 {
 
 std::string LoadPng(const std::string& path, RgbImage& image) {
-  host::RgbImage png;
+  image::RgbImage png;
   std::string error;
-  if (!host::ReadPng(path, png, &error)) return error.empty() ? path + ": cannot read it" : error;
+  if (!image::ReadPng(path, png, &error)) return error.empty() ? path + ": cannot read it" : error;
   image.width = png.width;
   image.height = png.height;
   image.pixels.resize(static_cast<std::size_t>(png.width) * png.height);
@@ -17,13 +17,14 @@ std::string LoadPng(const std::string& path, RgbImage& image) {
 }
 
 std::string SavePng(const std::string& path, const RgbImage& image) {
-  host::RgbImage png;
+  image::RgbImage png;
   png.width = image.width;
   png.height = image.height;
   png.pixels.reserve(image.pixels.size() * 3);
   for (const Rgb& p : image.pixels) png.pixels.insert(png.pixels.end(), {p.r, p.g, p.b});
   std::string error;
-  if (!host::WritePng(path, png, &error)) return error.empty() ? path + ": cannot write it" : error;
+  if (!image::WritePng(path, png, &error))
+    return error.empty() ? path + ": cannot write it" : error;
   return {};
 }
 

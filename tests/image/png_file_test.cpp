@@ -1,4 +1,4 @@
-#include "host/png_file.h"
+#include "image/png_file.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -6,9 +6,9 @@
 
 namespace {
 
-using host::ReadPng;
-using host::RgbImage;
-using host::WritePng;
+using image::ReadPng;
+using image::RgbImage;
+using image::WritePng;
 
 TEST(PngFile, RoundTripKeepsEveryPixel) {
   testing_support::TempDir dir;

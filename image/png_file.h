@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace image {
 
 struct RgbImage {
   int width = 0;
@@ -25,4 +25,4 @@ inline bool WritePng(const std::string& path, const RgbImage& image, std::string
 // On failure returns false and puts a message naming the file and the cause in *error.
 bool ReadPng(const std::string& path, RgbImage& image, std::string* error = nullptr);
 
-} // namespace host
+} // namespace image

@@ -1,11 +1,11 @@
-#include "host/png_file.h"
+#include "image/png_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
 
-namespace host {
+namespace image {
 namespace {
 
 // Anything larger is no picture of ours; refusing it keeps a hostile header from asking for
@@ -91,4 +91,4 @@ bool ReadPng(const std::string& path, RgbImage& out, std::string* error) {
   return true;
 }
 
-} // namespace host
+} // namespace image
