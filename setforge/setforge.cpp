@@ -82,16 +82,11 @@ int ReadRows(dos::FILE* in) {
 }
 
 bool WriteRecords(dos::FILE* out, int counter) {
+  std::uint8_t stored[BufRowSize];
   for (int i = 0; i < counter; ++i) {
-    for (int j = 0; j < BufRowSize; ++j) {
-      if (Buf[i][j] == '\n') {
-        if (dos::fputc(Terminator, out) == dos::Eof) return false;
-        break;
-      }
-      // A row without line feed goes out whole; its zero bytes become terminators.
-      if (dos::fputc(ScrambleByte(static_cast<std::uint8_t>(Buf[i][j])), out) == dos::Eof)
-        return false;
-    }
+    int n = ForgeRow(Buf[i], stored);
+    for (int j = 0; j < n; ++j)
+      if (dos::fputc(stored[j], out) == dos::Eof) return false;
   }
   return true;
 }

@@ -2,12 +2,14 @@
 // FILE-NAME.q, which is then read back and listed for checking.
 #pragma once
 
+#include "common/forge_row.h"
+
 namespace dos {
 struct FILE;
 }
 
-inline constexpr int BufRows = 256;    // source rows converted; later lines are ignored
-inline constexpr int BufRowSize = 128; // a line read takes at most 127 bytes and its zero
+inline constexpr int BufRows = ForgeRows;
+inline constexpr int BufRowSize = ForgeRowSize;
 inline constexpr int MaxBaseName = 59; // the argument, so that ".txt" and the end fit 64 bytes
 
 extern char Buf[BufRows][BufRowSize];

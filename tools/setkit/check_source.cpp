@@ -166,7 +166,7 @@ private:
   }
 
   static std::string Pieces(int length, int pieces) {
-    int last = length - (pieces - 1) * (ForgeRowBytes - 1);
+    int last = length - (pieces - 1) * (ForgeRowSize - 1);
     std::string out = "records of ";
     for (int k = 0; k + 1 < pieces; ++k) out += (k ? ", " : "") + std::string("127");
     if (last == 0) return out + " bytes and an empty one";

@@ -88,7 +88,7 @@ bool ExportQuestionFile(const std::string& file, std::string_view stored, std::s
                 ", before its terminator, which setforge always writes");
   for (int i = 0; i < n; ++i) {
     const std::string& r = records[i];
-    if (static_cast<int>(r.size()) > ForgeRowBytes - 1)
+    if (static_cast<int>(r.size()) > ForgeRowSize - 1)
       fail(i + 1, "record " + std::to_string(i + 1) + " is " + std::to_string(r.size()) +
                       " bytes, and setforge writes at most 127 to a record");
     for (char c : r) {
@@ -120,7 +120,7 @@ bool ExportQuestionFile(const std::string& file, std::string_view stored, std::s
   if (empties < static_cast<int>(lines.size())) {
     SourceLine& last = lines[lines.size() - 1 - empties];
     if (last.line_end && last.last_piece >= 1 && last.last_piece <= LongestLine &&
-        empties == ForgeRowBytes - 1 - last.last_piece) {
+        empties == ForgeRowSize - 1 - last.last_piece) {
       last.line_end = false;
       lines.resize(lines.size() - empties);
     }
@@ -128,7 +128,7 @@ bool ExportQuestionFile(const std::string& file, std::string_view stored, std::s
   int rows = 0;
   for (const SourceLine& line : lines)
     rows += ForgeRowsForLine(static_cast<int>(line.sjis.size()), line.line_end);
-  if (rows > ForgeRowLimit) {
+  if (rows > ForgeRows) {
     fail(0, "the file needs " + std::to_string(rows) +
                 " source rows, and setforge converts no more than 256");
     return false;

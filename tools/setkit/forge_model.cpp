@@ -1,5 +1,6 @@
 #include "tools/setkit/forge_model.h"
 
+#include "common/forge_row.h"
 #include "common/question_file.h"
 
 #include <cstdint>
@@ -14,28 +15,24 @@ std::string ForgeQuestionFile(std::string_view source) {
   }
   std::string out;
   std::size_t pos = 0;
-  for (int i = 0; i < ForgeRowLimit && pos < text.size(); ++i) {
-    char row[ForgeRowBytes] = {};
+  for (int i = 0; i < ForgeRows && pos < text.size(); ++i) {
+    char row[ForgeRowSize] = {};
     int n = 0;
-    while (n < ForgeRowBytes - 1 && pos < text.size()) {
+    while (n < ForgeRowSize - 1 && pos < text.size()) {
       char c = text[pos++];
       row[n++] = c;
       if (c == '\n') break;
     }
-    for (int j = 0; j < ForgeRowBytes; ++j) {
-      if (row[j] == '\n') {
-        out += static_cast<char>(Terminator);
-        break;
-      }
-      out += static_cast<char>(ScrambleByte(static_cast<std::uint8_t>(row[j])));
-    }
+    std::uint8_t stored[ForgeRowSize];
+    out.append(reinterpret_cast<const char*>(stored),
+               static_cast<std::size_t>(ForgeRow(row, stored)));
   }
   return out;
 }
 
 int ForgeRowsForLine(int length, bool has_line_end) {
   int bytes = length + (has_line_end ? 1 : 0);
-  int per_row = ForgeRowBytes - 1;
+  int per_row = ForgeRowSize - 1;
   return (bytes + per_row - 1) / per_row;
 }
 

@@ -1,6 +1,8 @@
 // What the converter makes of a source, and the records a question file holds.
 #pragma once
 
+#include "common/forge_row.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +17,7 @@ std::string ForgeQuestionFile(std::string_view source);
 // Rows the converter fills for one source line of `length` bytes (its line end not counted).
 int ForgeRowsForLine(int length, bool has_line_end);
 
-inline constexpr int ForgeRowLimit = 256;
-inline constexpr int ForgeRowBytes = 128;
-inline constexpr int LongestLine = ForgeRowBytes - 2; // with its line feed, one row
+inline constexpr int LongestLine = ForgeRowSize - 2; // with its line feed, one row
 
 struct StoredRecords {
   std::vector<std::string> records; // unscrambled content, without terminators
