@@ -104,6 +104,36 @@ TEST_F(Compose, WhiteAnkCellOverABluePlaneThroughThePalette) {
   EXPECT_EQ(Pixel(639, 399), background);
 }
 
+// A lone set bit in one plane lights exactly its own dot, in the colour of that plane's bit,
+// wherever it sits in the byte and on the screen; every channel has its own level per colour.
+TEST_F(Compose, EachPlaneBitLightsOnlyItsOwnDot) {
+  for (int i = 0; i < 16; ++i) {
+    screen_->palette[i][0] = static_cast<std::uint8_t>(i);      // green
+    screen_->palette[i][1] = static_cast<std::uint8_t>(15 - i); // red
+    screen_->palette[i][2] = static_cast<std::uint8_t>(i ^ 5);  // blue
+  }
+  auto colour = [](int i) {
+    return Rgb{static_cast<std::uint8_t>((15 - i) * 17), static_cast<std::uint8_t>(i * 17),
+               static_cast<std::uint8_t>((i ^ 5) * 17)};
+  };
+  const struct { int x, y; } places[] = {{0, 0}, {7, 0}, {300, 123}, {632, 399}, {639, 399}};
+  for (const auto& place : places)
+    for (int plane = 0; plane < pc98::PlaneCount; ++plane)
+      for (int dot = 0; dot < 8; ++dot) {
+        SCOPED_TRACE(testing::Message() << "plane " << plane << ", dot " << dot
+                                        << " of the byte at " << place.x << "," << place.y);
+        for (auto& p : screen_->planes) std::memset(p, 0, sizeof p);
+        int byte_x = place.x / 8 * 8;
+        screen_->planes[plane][place.y * 80 + place.x / 8] = static_cast<std::uint8_t>(0x80 >> dot);
+        Render();
+        for (int x = byte_x; x < byte_x + 8; ++x)
+          ASSERT_EQ(Pixel(x, place.y), colour(x == byte_x + dot ? 1 << plane : 0)) << "x " << x;
+        if (place.y > 0) {
+          ASSERT_EQ(Pixel(byte_x + dot, place.y - 1), colour(0));
+        }
+      }
+}
+
 TEST_F(Compose, GraphicsOffShowsBlackUnderTheText) {
   FillPlane(0);
   FillPlane(3);
