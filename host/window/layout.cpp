@@ -17,9 +17,19 @@ Extent PictureShape(Aspect aspect) {
   return {ScreenWidth, aspect == Aspect::FourThree ? 480 : ScreenHeight};
 }
 
-int WindowScale(Extent desktop, Extent shape) {
-  int scale = std::min(desktop.w / shape.w, desktop.h / shape.h);
-  return std::max(scale, 2);
+int WindowScale(Extent usable, Borders borders, Extent shape) {
+  int w = usable.w - borders.left - borders.right;
+  int h = usable.h - borders.top - borders.bottom;
+  if (w <= 0 || h <= 0) return 1;
+  return std::max(std::min(w / shape.w, h / shape.h), 1);
+}
+
+Rect PlaceWindow(Rect usable, Borders borders, Extent size) {
+  int frame_w = size.w + borders.left + borders.right;
+  int frame_h = size.h + borders.top + borders.bottom;
+  int x = usable.x + std::max((usable.w - frame_w) / 2, 0);
+  int y = usable.y + std::max((usable.h - frame_h) / 2, 0);
+  return {x + borders.left, y + borders.top, size.w, size.h};
 }
 
 Rect FitPicture(Extent area, Extent shape) {

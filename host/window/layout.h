@@ -17,8 +17,20 @@ struct Rect {
 // The picture's shape at scale 1: the screen's 640 x 400 dots, or 640 x 480 for 4:3.
 Extent PictureShape(Aspect aspect);
 
-// The largest whole scale at which `shape` fits into `desktop`, and at least 2.
-int WindowScale(Extent desktop, Extent shape);
+// What the window manager draws around the window (title bar, frame), in the desktop's units.
+struct Borders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The largest whole scale at which `shape`, with `borders` around it, fits into `usable` (the
+// desktop less its panels); 1 when even that does not fit, so the window is never too small
+// to read.
+int WindowScale(Extent usable, Borders borders, Extent shape);
+
+// Where a window of client size `size` goes: its frame centred in `usable`, and where the frame
+// is larger, its top left corner at the area's, so the title bar stays reachable. The client
+// area's rectangle.
+Rect PlaceWindow(Rect usable, Borders borders, Extent size);
 
 // The largest rectangle of the picture's shape within `area`, centred; the rest is border.
 Rect FitPicture(Extent area, Extent shape);

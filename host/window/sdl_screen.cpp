@@ -2,20 +2,20 @@
 
 #include "host/compose.h"
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
 constexpr int DefaultRefreshHz = 60;
+constexpr int BorderWaitMs = 150; // a window manager answers within a few milliseconds
+constexpr int BorderPollMs = 5;
 
 } // namespace
 
 bool SdlScreen::Open(std::string& error) {
-  SDL_Rect desktop{0, 0, shape_.w * 2, shape_.h * 2};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-  int scale = WindowScale({desktop.w, desktop.h}, shape_);
-  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             shape_.w * scale, shape_.h * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape_.w,
+                             shape_.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -30,7 +30,33 @@ bool SdlScreen::Open(std::string& error) {
     Close();
     return false;
   }
+  Fit(); // after the renderer, which may have made the window anew for its own needs
   return true;
+}
+
+Borders SdlScreen::AwaitBorders() {
+  // The window manager reports its frame only once the window is mapped; without a window
+  // manager nothing ever comes, so the wait is short.
+  Borders b;
+  for (int waited = 0;; waited += BorderPollMs) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+      return {}; // the video driver cannot tell (Wayland): its frame is inside the window
+    if (b.top + b.left + b.bottom + b.right > 0 || waited >= BorderWaitMs) return b;
+    SDL_Delay(BorderPollMs);
+  }
+}
+
+void SdlScreen::Fit() {
+  Borders borders = AwaitBorders();
+  int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect area{0, 0, shape_.w, shape_.h};
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+  int scale = WindowScale({area.w, area.h}, borders, shape_);
+  Extent size{shape_.w * scale, shape_.h * scale};
+  Rect place = PlaceWindow({area.x, area.y, area.w, area.h}, borders, size);
+  SDL_SetWindowSize(window_, size.w, size.h);
+  SDL_SetWindowPosition(window_, place.x, place.y);
 }
 
 bool SdlScreen::MakeScreenTexture() {

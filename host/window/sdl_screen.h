@@ -21,7 +21,8 @@ public:
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
-  // Opens the window at the largest whole scale that fits the desktop. False with the reason.
+  // Opens the window at the largest whole scale at which it fits, frame and all, the usable
+  // area of the display it opens on, and places it wholly there. False with the reason.
   bool Open(std::string& error);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
@@ -38,6 +39,8 @@ public:
   int RefreshRateHz() const;
 
 private:
+  Borders AwaitBorders();
+  void Fit();
   bool MakeScreenTexture();
   SDL_Texture* ScaledTexture(int factor);
 

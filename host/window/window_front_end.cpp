@@ -9,6 +9,7 @@
 #include "host/frontend.h"
 #include "host/window/held_keys.h"
 #include "host/window/key_map.h"
+#include "host/window/quiet_stderr.h"
 #include "host/window/screenshot.h"
 #include "host/window/sdl_screen.h"
 #include "host/window/window_settings.h"
@@ -296,6 +297,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
     why = "no display can be opened (DISPLAY and WAYLAND_DISPLAY are not set)";
     return nullptr;
   }
+  QuietStderr quiet;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("no display can be opened (") + SDL_GetError() + ")";
     SDL_Quit();
@@ -309,6 +311,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
     SDL_Quit();
     return nullptr;
   }
+  quiet.Release(true);
   std::uint32_t wake_event = SDL_RegisterEvents(1);
   if (wake_event == static_cast<std::uint32_t>(-1)) wake_event = SDL_USEREVENT;
   return std::make_unique<WindowFrontEnd>(program, settings, wake_event);

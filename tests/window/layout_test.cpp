@@ -19,18 +19,55 @@ TEST(LayoutTest, Shapes) {
   EXPECT_EQ(FourThree.h, 480);
 }
 
-TEST(LayoutTest, WindowScaleIsTheLargestWholeFitAndAtLeastTwo) {
+// The window with its title bar and frame fits the usable area; on a small laptop screen that
+// is scale 1 rather than a window whose bottom is off the screen.
+TEST(LayoutTest, WindowScaleIsTheLargestWholeFitWithItsBorders) {
+  const host::Borders none{};
+  const host::Borders frame{20, 1, 5, 1}; // a title bar and thin sides
   struct Case {
-    Extent desktop, shape;
+    Extent usable;
+    host::Borders borders;
+    Extent shape;
     int scale;
   } cases[] = {
-      {{1280, 1024}, Square, 2},    {{1920, 1080}, Square, 2}, {{1920, 1200}, Square, 3},
-      {{3840, 2160}, Square, 5},    {{800, 600}, Square, 2},   {{1280, 1024}, FourThree, 2},
-      {{2560, 1440}, FourThree, 3}, {{0, 0}, Square, 2},
+      {{1280, 1024}, none, Square, 2},    {{1280, 1024}, frame, Square, 1},
+      {{1366, 768}, frame, Square, 1},    {{1920, 1050}, frame, Square, 2},
+      {{1920, 1200}, none, Square, 3},    {{1920, 1200}, frame, Square, 2},
+      {{2560, 1440}, frame, Square, 3},   {{3840, 2160}, frame, Square, 5},
+      {{1280, 800}, frame, FourThree, 1}, {{2560, 1440}, frame, FourThree, 2},
+      {{2560, 1600}, none, FourThree, 3}, {{800, 600}, frame, Square, 1},
+      {{0, 0}, none, Square, 1},          {{10, 10}, frame, Square, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::WindowScale(c.desktop, c.shape), c.scale)
-        << c.desktop.w << "x" << c.desktop.h << " for " << c.shape.h << " lines";
+    EXPECT_EQ(host::WindowScale(c.usable, c.borders, c.shape), c.scale)
+        << c.usable.w << "x" << c.usable.h << " for " << c.shape.h << " lines, title bar "
+        << c.borders.top;
+  }
+}
+
+TEST(LayoutTest, WindowIsPlacedWhollyOnTheUsableArea) {
+  const host::Borders frame{20, 1, 5, 1};
+  struct Case {
+    Rect usable;
+    Extent size;
+    Rect client;
+  } cases[] = {
+      // 642 x 425 with its frame, centred in 1366 x 768.
+      {{0, 0, 1366, 768}, {640, 400}, {363, 191, 640, 400}},
+      // 4:3 at 1280 x 800: the title bar starts inside the screen.
+      {{0, 0, 1280, 800}, {640, 480}, {320, 167, 640, 480}},
+      // A panel at the top, a second display to the right.
+      {{1920, 32, 2560, 1408}, {1920, 1200}, {2240, 143, 1920, 1200}},
+      // Larger than the area (a scale asked for): the frame's corner at the area's.
+      {{0, 24, 1280, 776}, {1280, 800}, {1, 44, 1280, 800}},
+  };
+  for (const Case& c : cases) {
+    Rect r = host::PlaceWindow(c.usable, frame, c.size);
+    SCOPED_TRACE(std::to_string(c.usable.x) + "," + std::to_string(c.usable.y));
+    EXPECT_EQ(r.x, c.client.x);
+    EXPECT_EQ(r.y, c.client.y);
+    EXPECT_EQ(r.w, c.client.w);
+    EXPECT_EQ(r.h, c.client.h);
   }
 }
 

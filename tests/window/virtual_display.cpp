@@ -1,18 +1,22 @@
 #include "virtual_display.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing_window {
 namespace {
 
 constexpr int ServerStartMs = 20000;
+constexpr int ManagerStartMs = 20000;
+constexpr int PollMs = 50;
 
 } // namespace
 
-bool VirtualDisplay::Start(std::string& error) {
+bool VirtualDisplay::Start(std::string& error, const std::string& size) {
   std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) {
     error = "Xvfb is not installed";
@@ -25,7 +29,7 @@ bool VirtualDisplay::Start(std::string& error) {
   }
   ChildOptions options;
   // The server writes its display number to the descriptor once it takes clients.
-  options.argv = {xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+  options.argv = {xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", size + "x24",
                   "-nolisten", "tcp"};
   options.keep_fd = fds[1];
   bool started = server_.Start(options, error);
@@ -48,6 +52,29 @@ bool VirtualDisplay::Start(std::string& error) {
   }
   name_ = ":" + number.substr(0, number.find('\n'));
   return true;
+}
+
+bool VirtualDisplay::StartWindowManager(std::string& error) {
+  std::string openbox = FindProgram("openbox");
+  if (openbox.empty()) {
+    error = "openbox is not installed";
+    return false;
+  }
+  ChildOptions options;
+  options.argv = {openbox};
+  options.set_env = {"DISPLAY=" + name_};
+  if (!manager_.Start(options, error)) return false;
+  // A window manager announces itself on the root window once it has taken over.
+  for (int waited = 0; waited < ManagerStartMs; waited += PollMs) {
+    int status = 0;
+    std::string out = Run("xprop -root _NET_SUPPORTING_WM_CHECK", status);
+    if (status == 0 && out.find("window id") != std::string::npos) return true;
+    if (!manager_.Running()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+  }
+  error = "openbox did not start";
+  manager_.Stop();
+  return false;
 }
 
 std::string VirtualDisplay::Run(const std::string& command, int& status) const {

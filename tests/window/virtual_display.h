@@ -10,8 +10,12 @@ namespace testing_window {
 
 class VirtualDisplay {
 public:
-  // Starts Xvfb with one 1280 x 1024 screen of 24-bit colour and waits until it takes clients.
-  bool Start(std::string& error);
+  // Starts Xvfb with one screen of 24-bit colour, "1280x1024" unless told, and waits until it
+  // takes clients.
+  bool Start(std::string& error, const std::string& size = "1280x1024");
+  // Starts openbox on it and waits until it manages windows, so they get a title bar and frame
+  // as on a desktop.
+  bool StartWindowManager(std::string& error);
   // ":N", for DISPLAY.
   const std::string& Name() const { return name_; }
   // Runs an X tool (xdotool, xwd...) on this display; its standard output.
@@ -19,6 +23,7 @@ public:
 
 private:
   ChildProcess server_;
+  ChildProcess manager_; // ended before the server, as members go in reverse
   std::string name_;
 };
 

@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string GameLogOf(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 using image::RgbImage;
 using testing_window::ChildOptions;
 using testing_window::ChildProcess;
@@ -102,12 +112,7 @@ protected:
     ASSERT_TRUE(game.Start(options, error)) << error;
   }
 
-  std::string GameLog() {
-    std::ifstream in(dir.File("game.log"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string GameLog() { return GameLogOf(dir.File("game.log")); }
 
   // The game's window, once it has one.
   std::string AwaitWindow() {
@@ -278,6 +283,80 @@ TEST_F(WindowGameTest, MissingCatalogOpensNoWindow) {
   EXPECT_EQ(s.str().find("CreateNotify"), std::string::npos) << s.str();
 }
 
+// On a desktop with a window manager the window, title bar and frame included, is wholly on
+// the screen at the largest whole scale that allows it.
+TEST(WindowFitTest, TheFramedWindowFitsTheScreen) {
+  if (std::string(QUIZ_PROGRAM).empty()) GTEST_SKIP() << "the quiz program is not built";
+  if (!fs::exists(fs::path(DEMO_PLAY_DIR) / "quiz.cfg"))
+    GTEST_SKIP() << "the demo directory is not built";
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"}) {
+    if (testing_window::FindProgram(tool).empty())
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  struct Case {
+    const char* screen;
+    const char* aspect;
+    int w, h; // the picture's size
+  } cases[] = {
+      {"1366x768", "", 640, 400},      // a laptop: scale 1, not a window taller than the screen
+      {"2560x1440", "", 1920, 1200},   // scale 3
+      {"1280x800", "4:3", 640, 480},   // the stretched picture, title bar on the screen
+      {"1920x1200", "4:3", 1280, 960}, // scale 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + c.aspect);
+    testing_support::TempDir dir;
+    testing_window::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(error, c.screen)) << error;
+    ASSERT_TRUE(display.StartWindowManager(error)) << error;
+    ChildProcess game;
+    ChildOptions options;
+    options.argv = {QUIZ_PROGRAM};
+    options.set_env = {"DISPLAY=" + display.Name(), "PC98_FRONTEND=window",
+                       std::string("PC98_ASPECT=") + c.aspect};
+    options.unset_env = {"PC98_SCRIPT", "PC98_KEYMAP", "XAUTHORITY"};
+    options.directory = DEMO_PLAY_DIR;
+    options.output = dir.File("game.log");
+    ASSERT_TRUE(game.Start(options, error)) << error;
+
+    // The window manager frames the window, then the game sizes and places it.
+    int screen_w = 0, screen_h = 0;
+    std::sscanf(c.screen, "%dx%d", &screen_w, &screen_h);
+    int x = 0, y = 0, w = 0, h = 0, left = -1, right = -1, top = -1, bottom = -1;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
+    bool placed = false;
+    while (!placed && std::chrono::steady_clock::now() < end && game.Running()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+      int status = 0;
+      std::string id = display.Run("xdotool search --name '^Palisander$'", status);
+      if (status != 0 || id.empty()) continue;
+      id = id.substr(0, id.find('\n'));
+      std::string info = display.Run("xwininfo -id " + id, status);
+      std::string extents = display.Run("xprop -id " + id + " _NET_FRAME_EXTENTS", status);
+      auto field = [&](const char* name) {
+        std::size_t at = info.find(name);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(name));
+      };
+      x = field("Absolute upper-left X:");
+      y = field("Absolute upper-left Y:");
+      w = field("Width:");
+      h = field("Height:");
+      std::size_t eq = extents.find('=');
+      if (eq == std::string::npos) continue;
+      std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+      placed = w == c.w && h == c.h && top > 0;
+    }
+    EXPECT_TRUE(placed) << "window " << w << " x " << h << ", title bar " << top << "\n"
+                        << GameLogOf(dir.File("game.log"));
+    EXPECT_GE(x - left, 0);
+    EXPECT_GE(y - top, 0) << "the title bar is above the screen";
+    EXPECT_LE(x + w + right, screen_w);
+    EXPECT_LE(y + h + bottom, screen_h) << "the bottom is below the screen";
+    game.Stop();
+  }
+}
+
 // With no display and no terminal there is nothing to play on: the program says so and ends,
 // rather than running in a window nobody can see.
 TEST(WindowFallbackTest, NoDisplayAndNoTerminalEndsWithAMessage) {
@@ -297,6 +376,29 @@ TEST(WindowFallbackTest, NoDisplayAndNoTerminalEndsWithAMessage) {
   std::stringstream log;
   log << in.rdbuf();
   EXPECT_NE(log.str().find("nothing to show the program on"), std::string::npos) << log.str();
+}
+
+// A display named but not there (a stale DISPLAY over SSH, a Wayland socket that is gone): the
+// video drivers SDL tries leave no words of their own; only the program's message is seen.
+TEST(WindowFallbackTest, AStaleDisplayLeavesOnlyTheProgramsMessage) {
+  if (std::string(QUIZ_PROGRAM).empty()) GTEST_SKIP() << "the quiz program is not built";
+  testing_support::TempDir dir;
+  ChildProcess game;
+  ChildOptions options;
+  options.argv = {QUIZ_PROGRAM};
+  // No server has a display of that number here, and no Wayland socket that name.
+  options.set_env = {"DISPLAY=:65001", "WAYLAND_DISPLAY=palisander-gone-0"};
+  options.unset_env = {"XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "PC98_FRONTEND", "PC98_SCRIPT"};
+  options.directory = dir.Path().string();
+  options.output = dir.File("game.log");
+  std::string error;
+  ASSERT_TRUE(game.Start(options, error)) << error;
+  EXPECT_EQ(game.Wait(ScreenLimitMs), 1);
+  std::string log = GameLogOf(dir.File("game.log"));
+  EXPECT_NE(log.find("nothing to show the program on"), std::string::npos) << log;
+  std::stringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_EQ(line.rfind("quiz: ", 0), 0u) << "a line not of the program's: " << line;
 }
 
 } // namespace
