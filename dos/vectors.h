@@ -9,4 +9,4 @@ namespace dos {
 pc98::InterruptHandler getvect(int number);
 void setvect(int number, pc98::InterruptHandler handler);
 
-}  // namespace dos
+} // namespace dos

@@ -2,8 +2,8 @@
 // only when the terminal answers, used for presses and releases (Shift alone too), and turned
 // off again on the way out.
 #include "game_paths.h"
-#include "support/temp_dir.h"
 #include "pty_game.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
