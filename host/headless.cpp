@@ -2,7 +2,6 @@
 
 #include "host/dumps.h"
 #include "host/font.h"
-#include "host/startup.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -150,7 +149,7 @@ int HeadlessFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
     std::string error;
     if (!font->Load(error)) {
       messages_ << program_ << ": " << error << '\n';
-      return 1;
+      return exit_status::Failure;
     }
   }
 
@@ -182,12 +181,6 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, const std::s
     return nullptr;
   }
   return std::make_unique<HeadlessFrontEnd>(std::move(text), path, program, std::cerr);
-}
-
-int RunHeadless(std::string_view script, pc98::GuestEntry entry, std::ostream& messages,
-                HeadlessLimits limits) {
-  HeadlessFrontEnd front_end(std::string(script), "script", "guest", messages, limits);
-  return RunOnFrontEnd(front_end, entry, "guest", messages);
 }
 
 } // namespace host

@@ -5,21 +5,21 @@
 // font a png command needs is missing; 4 when a dump cannot be written (the program is ended).
 #pragma once
 
+#include "common/exit_status.h"
 #include "host/frontend.h"
 #include "host/script.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
 namespace host {
 
 inline constexpr const char* ScriptVariable = "PC98_SCRIPT";
 
-inline constexpr int ExitMalformedScript = 2;
-inline constexpr int ExitStillRunning = 3;
-inline constexpr int ExitDumpFailed = 4;
+inline constexpr int ExitMalformedScript = exit_status::MalformedScript;
+inline constexpr int ExitStillRunning = exit_status::StillRunning;
+inline constexpr int ExitDumpFailed = exit_status::DumpFailed;
 
 struct HeadlessLimits {
   std::int64_t run_virtual_ms = 60'000; // run gives up after this much virtual time...
@@ -46,10 +46,5 @@ private:
 // standard error. nullptr and the reason when the path is empty or the file cannot be read.
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const char* program, const std::string& script_path,
                                                std::string& why);
-
-// A whole headless run in this process, as the real start-up does it (host/startup.h's
-// RunOnFrontEnd), from a script text: for tests of the host and of programs on the machine.
-int RunHeadless(std::string_view script, pc98::GuestEntry entry, std::ostream& messages,
-                HeadlessLimits limits = {});
 
 } // namespace host

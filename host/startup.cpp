@@ -1,5 +1,6 @@
 #include "host/startup.h"
 
+#include "common/exit_status.h"
 #include "dos/console.h"
 #include "dos/dos_console.h"
 #include "dos/stdio.h"
@@ -109,7 +110,7 @@ int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
   std::unique_ptr<FrontEnd> front_end = ChooseFrontEnd(ReadStartEnvironment(), options, message);
   if (!front_end) {
     std::cerr << options.program << ": " << message << '\n';
-    return 1;
+    return exit_status::Failure;
   }
   return RunOnFrontEnd(*front_end, entry, options.program, std::cerr);
 }

@@ -6,6 +6,7 @@
 // idles, or until a virtual time); at every stand-in call it checks that grant and, when the
 // step is over, hands control back and waits. Time moves only inside SleepMs and
 // WaitForInterrupt, so the same script of events and steps always gives the same run.
+#include "common/exit_status.h"
 #include "pc98/machine.h"
 #include "pc98/machine_impl.h"
 
@@ -190,10 +191,10 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
     result = e.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pc98: the program stopped on an unexpected error: %s\n", e.what());
-    result = 70;
+    result = exit_status::UnexpectedError;
   } catch (...) {
     std::fprintf(stderr, "pc98: the program stopped on an unexpected error\n");
-    result = 70;
+    result = exit_status::UnexpectedError;
   }
   std::lock_guard lock(machine.mutex_);
   exited = true;

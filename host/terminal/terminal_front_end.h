@@ -19,6 +19,7 @@
 // 1 when the terminal cannot be taken over or goes away.
 #pragma once
 
+#include "common/exit_status.h"
 #include "host/frontend.h"
 #include "host/terminal/colours.h"
 
@@ -28,7 +29,7 @@
 namespace host::terminal {
 
 inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
-inline constexpr int InterruptStatus = 130;
+inline constexpr int InterruptStatus = exit_status::Interrupted;
 // How long a key without a release report is held (and the least a reported one is): a tap
 // must answer one question and open the boss screen without closing it again; the game looks
 // for SHIFT again 100 ms after opening it, so the release must come well before that.

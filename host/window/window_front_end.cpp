@@ -4,6 +4,7 @@
 // once a display frame, and otherwise sleeps in SDL's event wait, so a waiting program costs
 // nothing. The window opens when the program first changes the screen, so a program that ends
 // before that (no "quiz.cfg") never shows one.
+#include "common/exit_status.h"
 #include "host/display_clock.h"
 #include "host/font.h"
 #include "host/frontend.h"
@@ -27,8 +28,8 @@
 namespace host {
 namespace {
 
-constexpr int ClosedStatus = 1; // the window closed: the program ends as every end of the game
-constexpr int CannotRunStatus = 1;
+constexpr int ClosedStatus = exit_status::Failure; // the window closed: as every end of the game
+constexpr int CannotRunStatus = exit_status::Failure;
 constexpr int ExitWaitMs = 5000; // for a program told to end, before its status is read
 constexpr std::uint8_t BreakBit = 0x80;
 

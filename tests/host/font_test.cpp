@@ -1,5 +1,6 @@
 // Loading the fonts: missing files are named, damaged files are refused without reading
 // outside what was read.
+#include "headless_run.h"
 #include "host/font.h"
 #include "host/headless.h"
 #include "host/pcf_font.h"
@@ -74,11 +75,11 @@ TEST(Font, OnlyAPictureDumpNeedsTheFont) {
   TempDir fonts, out;
   setenv(host::FontDirVariable, fonts.Path().c_str(), 1);
   std::ostringstream text_messages, png_messages;
-  int text_status = host::RunHeadless("run\ntext " + out.File("t") + "\nstate " + out.File("s") +
-                                          "\ntap ESC\ntap ESC\nrun\n",
-                                      &test_guest::Screens, text_messages);
-  int png_status =
-      host::RunHeadless("run\npng " + out.File("p") + "\n", &test_guest::Screens, png_messages);
+  int text_status = test_host::RunHeadless("run\ntext " + out.File("t") + "\nstate " +
+                                               out.File("s") + "\ntap ESC\ntap ESC\nrun\n",
+                                           &test_guest::Screens, text_messages);
+  int png_status = test_host::RunHeadless("run\npng " + out.File("p") + "\n", &test_guest::Screens,
+                                          png_messages);
   unsetenv(host::FontDirVariable);
   EXPECT_EQ(text_status, 7) << text_messages.str();
   EXPECT_EQ(png_status, 1);

@@ -1,5 +1,6 @@
 // The headless host end to end: scripts run against the test guests, read back through the
 // dumps they write.
+#include "headless_run.h"
 #include "host/headless.h"
 #include "support/temp_dir.h"
 #include "test_guest.h"
@@ -42,7 +43,7 @@ public:
       script.replace(at, end - at, dir_.File(name));
     }
     std::ostringstream messages;
-    int status = host::RunHeadless(script, guest, messages, limits);
+    int status = test_host::RunHeadless(script, guest, messages, limits);
     return {status, messages.str()};
   }
   std::string File(const std::string& name) const { return ReadFile(dir_.File(name)); }

@@ -1,5 +1,6 @@
 #include "tools/gt3/cli.h"
 
+#include "common/exit_status.h"
 #include "tools/gt3/gt3_format.h"
 #include "tools/gt3/png_io.h"
 #include "tools/gt3/quantize.h"
@@ -159,13 +160,13 @@ int PngToGt3(const Options& o, std::ostream& err) {
   std::string why = LoadPng(o.input, rgb);
   if (!why.empty()) {
     err << Name << ": " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   if (rgb.width != o.width || rgb.height != o.height) {
     err << Name << ": " << o.input << ": the picture is " << SizeText(rgb.width, rgb.height)
         << " pixels; it must be " << SizeText(o.width, o.height)
         << (IsGameSize(o) ? ", the size the game shows: scale or crop it first\n" : "\n");
-    return 1;
+    return exit_status::Failure;
   }
   Encoded file = EncodeGt3(Quantize(rgb, o.dither));
   if (file.change) {
@@ -177,9 +178,9 @@ int PngToGt3(const Options& o, std::ostream& err) {
   why = WriteWhole(o.output, file.bytes);
   if (!why.empty()) {
     err << Name << ": " << o.output << ": " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
-  return 0;
+  return exit_status::Success;
 }
 
 int Gt3ToPng(const Options& o, std::ostream& err) {
@@ -187,7 +188,7 @@ int Gt3ToPng(const Options& o, std::ostream& err) {
   std::string why = ReadWhole(o.input, bytes);
   if (!why.empty()) {
     err << Name << ": " << o.input << ": " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   Decoded picture = DecodeGt3(bytes, o.width, o.height);
   if (!picture.error.empty()) {
@@ -197,7 +198,7 @@ int Gt3ToPng(const Options& o, std::ostream& err) {
     if (header && CheckPictureSize(header->width, header->height).empty())
       err << " (to view it, give --size " << header->width << "x" << header->height << ")";
     err << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   if (picture.missing) {
     err << Name << ": warning: " << o.input << ": the file ends " << picture.missing
@@ -206,9 +207,9 @@ int Gt3ToPng(const Options& o, std::ostream& err) {
   why = SavePng(o.output, Expand(picture.image));
   if (!why.empty()) {
     err << Name << ": " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
-  return 0;
+  return exit_status::Success;
 }
 
 } // namespace
@@ -217,14 +218,14 @@ int RunPictureTool(std::span<const std::string_view> args, std::ostream& out, st
   for (std::string_view a : args) {
     if (a == "-h" || a == "--help") {
       out << UsageText;
-      return 0;
+      return exit_status::Success;
     }
   }
   Options o;
   std::string why = ParseArgs(args, o);
   if (!why.empty()) {
     err << Name << ": " << why << "\n\n" << UsageText;
-    return 1;
+    return exit_status::Failure;
   }
   const bool from_png = EndsWith(o.input, ".png");
   if (from_png || EndsWith(o.input, ".gt3")) {
@@ -233,13 +234,13 @@ int RunPictureTool(std::span<const std::string_view> args, std::ostream& out, st
     if (EndsWith(o.output, wrong)) {
       err << Name << ": " << o.output << ": converting a " << wrong << " file gives a "
           << (from_png ? ".gt3" : ".png") << " file; name the output so\n";
-      return 1;
+      return exit_status::Failure;
     }
     return from_png ? PngToGt3(o, err) : Gt3ToPng(o, err);
   }
   err << Name << ": cannot tell which way to convert " << o.input
       << ": its name must end in .png or .gt3\n";
-  return 1;
+  return exit_status::Failure;
 }
 
 } // namespace gt3

@@ -27,7 +27,7 @@ const char UsageText[] =
     "export  writes a question file back as a UTF-8 source (to standard output without OUT)\n"
     "preview shows the set as the game does: PNG screens and index.html, or text\n";
 
-int Usage(std::ostream& err, const std::string& why) {
+int UsageError(std::ostream& err, const std::string& why) {
   if (!why.empty()) err << "setkit: " << why << "\n";
   err << UsageText;
   return UsageStatus;
@@ -71,8 +71,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<std::string> options, files;
   std::string bad;
   if (!TakeOptions(args, {"--strict"}, options, files, bad))
-    return Usage(err, "unknown option " + bad);
-  if (files.empty()) return Usage(err, "check needs at least one file");
+    return UsageError(err, "unknown option " + bad);
+  if (files.empty()) return UsageError(err, "check needs at least one file");
   Report report;
   for (const std::string& file : files) {
     std::string data, why;
@@ -91,17 +91,17 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::vector<std::string> options, files;
   std::string bad;
   if (!TakeOptions(args, {"--strict", "--force"}, options, files, bad))
-    return Usage(err, "unknown option " + bad);
-  if (files.size() != 2) return Usage(err, "import needs IN and OUT");
+    return UsageError(err, "unknown option " + bad);
+  if (files.size() != 2) return UsageError(err, "import needs IN and OUT");
   const std::string &in = files[0], &target = files[1];
   if (SameFile(in, target)) {
     err << target << ": error: OUT is the input itself; nothing written\n";
-    return 1;
+    return exit_status::Failure;
   }
   std::string data, why;
   if (!ReadWholeFile(in, data, why)) {
     err << in << ": error: cannot read it: " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   Utf8Conversion conv = ConvertUtf8Source(data);
   Report report;
@@ -112,7 +112,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   bool strict = Has(options, "--strict");
   if (!conv.problems.empty()) {
     out << "setkit: " << target << " not written: " << in << " holds text with no Shift-JIS form\n";
-    return 1;
+    return exit_status::Failure;
   }
   int status = report.Status(strict);
   if (status != 0 && !Has(options, "--force")) {
@@ -122,46 +122,46 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (!WriteWholeFile(target, conv.sjis, why)) {
     err << target << ": error: cannot write it: " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   return status;
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args.size() > 2) return Usage(err, "export needs FILE.q and at most OUT");
+  if (args.empty() || args.size() > 2) return UsageError(err, "export needs FILE.q and at most OUT");
   const std::string& in = args[0];
   if (args.size() == 2 && SameFile(in, args[1])) {
     err << args[1] << ": error: OUT is the question file itself; nothing written\n";
-    return 1;
+    return exit_status::Failure;
   }
   std::string data, why, text;
   if (!ReadWholeFile(in, data, why)) {
     err << in << ": error: cannot read it: " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
   Report report;
   bool ok = ExportQuestionFile(in, data, text, report);
   report.Print(err);
   if (!ok) {
     err << "setkit: nothing written\n";
-    return 1;
+    return exit_status::Failure;
   }
   if (args.size() == 1 || args[1] == "-") {
     out << text;
-    return out ? 0 : 1;
+    return out ? exit_status::Success : exit_status::Failure;
   }
   if (!WriteWholeFile(args[1], text, why)) {
     err << args[1] << ": error: cannot write it: " << why << "\n";
-    return 1;
+    return exit_status::Failure;
   }
-  return 0;
+  return exit_status::Success;
 }
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     std::cout << UsageText;
-    return args.empty() ? UsageStatus : 0;
+    return args.empty() ? UsageStatus : exit_status::Success;
   }
   std::string command = args[0];
   args.erase(args.begin());
@@ -169,7 +169,7 @@ int Main(int argc, char** argv) {
   if (command == "import") return RunImport(args, std::cout, std::cerr);
   if (command == "export") return RunExport(args, std::cout, std::cerr);
   if (command == "preview") return RunPreview(args, std::cout, std::cerr);
-  return Usage(std::cerr, "unknown command " + command);
+  return UsageError(std::cerr, "unknown command " + command);
 }
 
 } // namespace setkit

@@ -2,6 +2,8 @@
 // tests run them as the program does.
 #pragma once
 
+#include "common/exit_status.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +22,6 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
 int Main(int argc, char** argv);
 
 // Exit status for a command line that setkit does not understand.
-inline constexpr int UsageStatus = 2;
+inline constexpr int UsageStatus = exit_status::Usage;
 
 } // namespace setkit

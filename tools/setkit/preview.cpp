@@ -1,5 +1,6 @@
 #include "tools/setkit/preview.h"
 
+#include "common/exit_status.h"
 #include "common/question_file.h"
 #include "text/utf8.h"
 #include "tools/setkit/commands.h"
@@ -34,7 +35,7 @@ namespace {
 #define SETKIT_INSTALLED_PICTURES ""
 #endif
 
-constexpr int GameExitStatus = 1; // the game ends with 1 on every quit
+constexpr int GameExitStatus = exit_status::Failure; // the game ends with 1 on every quit
 
 fs::path OwnDirectory() {
   std::error_code ec;
@@ -81,7 +82,7 @@ int RunHeadless(const std::string& program, const fs::path& dir, const fs::path&
   if (pid == 0) {
     int in = ::open("/dev/null", O_RDONLY);
     int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0) ::_exit(exit_status::CannotStart);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
@@ -89,7 +90,7 @@ int RunHeadless(const std::string& program, const fs::path& dir, const fs::path&
     ::setenv("PC98_SCRIPT", script.c_str(), 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::dprintf(2, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
-    ::_exit(127);
+    ::_exit(exit_status::CannotStart);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)

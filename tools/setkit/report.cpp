@@ -1,5 +1,6 @@
 #include "tools/setkit/report.h"
 
+#include "common/exit_status.h"
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ int Report::Warnings() const {
 }
 
 int Report::Status(bool strict) const {
-  return Errors() > 0 || (strict && Warnings() > 0) ? 1 : 0;
+  return Errors() > 0 || (strict && Warnings() > 0) ? exit_status::Failure : exit_status::Success;
 }
 
 void Report::Print(std::ostream& out) const {
