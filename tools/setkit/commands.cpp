@@ -128,7 +128,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args.size() > 2) return UsageError(err, "export needs FILE.q and at most OUT");
+  if (args.empty() || args.size() > 2)
+    return UsageError(err, "export needs FILE.q and at most OUT");
   const std::string& in = args[0];
   if (args.size() == 2 && SameFile(in, args[1])) {
     err << args[1] << ": error: OUT is the question file itself; nothing written\n";
