@@ -320,7 +320,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   options.question_file = files[0];
   if (!options.text) options.out_dir = files[1];
-  return Preview(options, out, err) ? 0 : 1;
+  return Preview(options, out, err) ? exit_status::Success : exit_status::Failure;
 }
 
 } // namespace setkit
