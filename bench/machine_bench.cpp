@@ -15,7 +15,7 @@ void FillThroughGrcg(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < pc98::PlaneVisible; ++i) plane[i] = 0xFF;
   }
-  benchmark::DoNotOptimize(machine.graphics.planes[0][1][0]);
+  benchmark::DoNotOptimize(pc98::ReadMemory(pc98::SegPlane[1], 0));
   state.SetItemsProcessed(state.iterations() * pc98::PlaneVisible);
   pc98::SetCurrentMachine(nullptr);
 }

@@ -3,7 +3,7 @@
 #include "dos/console.h"
 
 #include "dos/stdio.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -15,13 +15,13 @@ constexpr std::uint8_t LabelStart = 0xFE; // a blank glyph that opens every labe
 
 } // namespace
 
-void ClearFunctionKeyRow(pc98::Machine& m) {
+void ClearFunctionKeyRow(pc98::MachineAccess& m, std::uint8_t attr) {
   pc98::FillCells(m, 0, FunctionKeyRow, pc98::TextColumns - 1, FunctionKeyRow, pc98::BlankCell,
-                  m.dos_console.attr);
+                  attr);
 }
 
-void DrawFunctionKeyRow(pc98::Machine& m) {
-  ClearFunctionKeyRow(m);
+void DrawFunctionKeyRow(pc98::MachineAccess& m, std::uint8_t attr) {
+  ClearFunctionKeyRow(m, attr);
   for (int k = 0; k < 10; ++k) {
     int x = BoxColumns[k];
     pc98::PutCell(m, x, FunctionKeyRow, LabelStart, FunctionKeyBoxAttr);

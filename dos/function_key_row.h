@@ -2,15 +2,15 @@
 // ten reverse-video boxes of six cells, as MS-DOS draws them at start-up.
 #pragma once
 
-#include "pc98/machine.h"
+#include "pc98/machine_access.h"
 
 namespace dos {
 
 inline constexpr int FunctionKeyRow = pc98::TextRows - 1; // 0-based
 inline constexpr std::uint8_t FunctionKeyBoxAttr = 0xE5;  // white, reverse
 
-// Both write the whole row; the caller holds the machine's lock.
-void DrawFunctionKeyRow(pc98::Machine& m);
-void ClearFunctionKeyRow(pc98::Machine& m);
+// Both write the whole row, its plain cells in the console's attribute.
+void DrawFunctionKeyRow(pc98::MachineAccess& m, std::uint8_t attr);
+void ClearFunctionKeyRow(pc98::MachineAccess& m, std::uint8_t attr);
 
 } // namespace dos

@@ -2,7 +2,7 @@
 // far pointer is a handler function of the program's, or one of the machine's own.
 #pragma once
 
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 
 namespace dos {
 

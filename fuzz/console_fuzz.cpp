@@ -5,6 +5,7 @@
 // function-key line.
 #include "dos/console.h"
 #include "fuzz_support.h"
+#include "pc98/machine_access.h"
 #include "pc98/conio.h"
 
 #include <cstddef>
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     guest.CheckScreen();
-    const pc98::ConsoleState& c = m.console;
+    const pc98::ConsoleState c = pc98::MachineAccess(m, pc98::MachineAccess::Entry::Host)->console;
     FUZZ_CHECK(c.left >= 1 && c.left <= c.right && c.right <= pc98::TextColumns);
     FUZZ_CHECK(c.top >= 1 && c.top <= c.bottom && c.bottom <= pc98::TextRows);
   }

@@ -2,6 +2,7 @@
 
 #include "dos/console.h"
 #include "dos/stdio.h"
+#include "pc98/machine_access.h"
 
 #include <climits>
 #include <cstdio>
@@ -90,7 +91,7 @@ GuestMachine::GuestMachine()
     : machine_(std::make_unique<pc98::Machine>(pc98::ClockKind::Virtual)),
       console_(std::make_unique<dos::MachineConsole>(*machine_)) {
   pc98::SetCurrentMachine(machine_.get());
-  dos::StartDosConsole(*machine_);
+  console_->Start();
   dos::SetConsole(console_.get());
 }
 
@@ -107,15 +108,15 @@ void GuestMachine::Tap(std::uint8_t code, std::int64_t at_ms, std::int64_t hold_
 }
 
 void GuestMachine::CheckScreen() {
-  const pc98::Machine& m = *machine_;
-  FUZZ_CHECK(m.cursor.x >= 0 && m.cursor.x < pc98::TextColumns);
-  FUZZ_CHECK(m.cursor.y >= 0 && m.cursor.y < pc98::TextRows);
+  pc98::MachineAccess m(*machine_, pc98::MachineAccess::Entry::Host);
+  FUZZ_CHECK(m->cursor.x >= 0 && m->cursor.x < pc98::TextColumns);
+  FUZZ_CHECK(m->cursor.y >= 0 && m->cursor.y < pc98::TextRows);
   static const pc98::TextLayer untouched{};
   constexpr int beyond = pc98::TextWords - pc98::TextCells;
-  FUZZ_CHECK(std::memcmp(m.text.chars + pc98::TextCells, untouched.chars + pc98::TextCells,
-                         beyond * sizeof m.text.chars[0]) == 0);
-  FUZZ_CHECK(std::memcmp(m.text.attrs + pc98::TextCells, untouched.attrs + pc98::TextCells,
-                         beyond * sizeof m.text.attrs[0]) == 0);
+  FUZZ_CHECK(std::memcmp(m->text.chars + pc98::TextCells, untouched.chars + pc98::TextCells,
+                         beyond * sizeof m->text.chars[0]) == 0);
+  FUZZ_CHECK(std::memcmp(m->text.attrs + pc98::TextCells, untouched.attrs + pc98::TextCells,
+                         beyond * sizeof m->text.attrs[0]) == 0);
 }
 
 void Fail(const char* what, const char* file, int line) {

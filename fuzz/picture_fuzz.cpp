@@ -2,6 +2,7 @@
 // little-endian) at which LoadPictureAt places it; the rest is the file. It is read by
 // LoadPicture and shown where the game shows its pictures, then placed with LoadPictureAt.
 #include "fuzz_support.h"
+#include "pc98/machine_access.h"
 #include "game_state.h"
 #include "quiz/picture.h"
 
@@ -35,18 +36,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LoadPicture("pic.gt3");
   ShowPicture(368, 0);
   // The game's picture stands in byte columns 46 to 79 and touches nothing left of them.
-  for (int p = 0; p < pc98::PlaneCount; ++p)
-    for (int line = 0; line < PictureHeight; ++line)
-      for (int c = 0; c < 46; ++c) FUZZ_CHECK(m.graphics.planes[0][p][line * 80 + c] == 0);
+  {
+    pc98::MachineAccess a(m, pc98::MachineAccess::Entry::Host);
+    for (int p = 0; p < pc98::PlaneCount; ++p)
+      for (int line = 0; line < PictureHeight; ++line)
+        for (int c = 0; c < 46; ++c) FUZZ_CHECK(a->graphics.planes[0][p][line * 80 + c] == 0);
+  }
 
   LoadPictureAt(x, y, "pic.gt3");
   // Wherever it is placed, only the visible part of the planes is written.
   static const pc98::GraphicsLayer untouched{};
-  for (int p = 0; p < pc98::PlaneCount; ++p) {
-    FUZZ_CHECK(std::memcmp(m.graphics.planes[0][p] + pc98::PlaneVisible,
-                           untouched.planes[0][p] + pc98::PlaneVisible,
-                           pc98::PlaneSize - pc98::PlaneVisible) == 0);
-    FUZZ_CHECK(std::memcmp(m.graphics.planes[1][p], untouched.planes[1][p], pc98::PlaneSize) == 0);
+  {
+    pc98::MachineAccess a(m, pc98::MachineAccess::Entry::Host);
+    for (int p = 0; p < pc98::PlaneCount; ++p) {
+      FUZZ_CHECK(std::memcmp(a->graphics.planes[0][p] + pc98::PlaneVisible,
+                             untouched.planes[0][p] + pc98::PlaneVisible,
+                             pc98::PlaneSize - pc98::PlaneVisible) == 0);
+      FUZZ_CHECK(std::memcmp(a->graphics.planes[1][p], untouched.planes[1][p], pc98::PlaneSize) ==
+                 0);
+    }
   }
   guest.CheckScreen();
   return 0;

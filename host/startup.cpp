@@ -89,8 +89,8 @@ int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* progr
     // The machine is large; it lives on the heap.
     auto machine = std::make_unique<pc98::Machine>(front_end.Clock());
     pc98::SetCurrentMachine(machine.get());
-    dos::StartDosConsole(*machine);
     dos::MachineConsole console(*machine);
+    console.Start();
     dos::SetConsole(&console);
     status = front_end.Run(*machine, entry);
     machine.reset(); // joins the program's thread before the console it wrote to goes

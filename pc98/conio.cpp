@@ -1,9 +1,9 @@
-// The console library on the machine's text VRAM. Every call first lets the machine deliver
-// what is due (Touch), then works on the text layer under the machine's lock. The cursor is
-// the CRT's, shared with the DOS console.
+// The console library on the machine's text VRAM. Every call holds the machine through a
+// MachineAccess, which first lets the machine deliver what is due. The cursor is the CRT's,
+// shared with the DOS console.
 #include "pc98/conio.h"
 
-#include "pc98/machine.h"
+#include "pc98/machine_access.h"
 #include "pc98/text_area.h"
 #include "pc98/text_cells.h"
 #include "text/sjis.h"
@@ -12,7 +12,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 using namespace pc98;
 
@@ -25,9 +24,9 @@ struct Bounds {
   bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Bounds OutputBounds(const Machine& m) {
-  const ConsoleState& c = m.console;
-  return {c.left - 1, c.top - 1, c.right - 1, std::min(c.bottom - 1, LastTextRow(m))};
+Bounds OutputBounds(MachineAccess& m) {
+  const ConsoleState& c = m->console;
+  return {c.left - 1, c.top - 1, c.right - 1, std::min(c.bottom - 1, m.LastTextRow())};
 }
 
 // 1-based screen rectangle, inclusive.
@@ -50,7 +49,8 @@ std::uint8_t AttrByte(int attr) {
 // as a character fills the last column, so text that ends there scrolls the window at once.
 class Writer {
 public:
-  explicit Writer(Machine& m) : m_(m), b_(OutputBounds(m)), attr_(AttrByte(m.console.attr)) {}
+  explicit Writer(MachineAccess& m)
+      : m_(m), b_(OutputBounds(m)), attr_(AttrByte(m->console.attr)) {}
 
   void Write(const char* text, int length) {
     if (b_.Empty() || length <= 0) return;
@@ -63,10 +63,10 @@ public:
         NextRow();
         break;
       case '\r':
-        m_.cursor.x = b_.left;
+        m_->cursor.x = b_.left;
         break;
       case '\b':
-        if (m_.cursor.x > b_.left) --m_.cursor.x;
+        if (m_->cursor.x > b_.left) --m_->cursor.x;
         break;
       case '\a': // no bell to ring
         break;
@@ -84,14 +84,14 @@ public:
         Put(AnkCell(c));
       }
     }
-    ++m_.screen_version;
+    m_.Changed();
   }
 
 private:
   // The DOS console or a change of the function-key line may have left the cursor outside
   // the window; output starts at the nearest cell inside it.
   void PlaceCursor() {
-    CrtCursor& k = m_.cursor;
+    CrtCursor& k = m_->cursor;
     k.x = std::clamp(k.x, b_.left, b_.right);
     if (k.y > b_.bottom) {
       ScrollUp(m_, b_.left, b_.top, b_.right, b_.bottom, DefaultTextAttr);
@@ -101,15 +101,15 @@ private:
   }
 
   void NextRow() {
-    if (m_.cursor.y < b_.bottom) {
-      ++m_.cursor.y;
+    if (m_->cursor.y < b_.bottom) {
+      ++m_->cursor.y;
     } else {
       ScrollUp(m_, b_.left, b_.top, b_.right, b_.bottom, DefaultTextAttr);
     }
   }
 
   void Put(const CellPair& c) {
-    CrtCursor& k = m_.cursor;
+    CrtCursor& k = m_->cursor;
     if (c.width > b_.right - b_.left + 1) return; // a window too narrow never holds it
     if (k.x + c.width - 1 > b_.right) {           // not split: to the next row
       k.x = b_.left;
@@ -124,15 +124,13 @@ private:
     }
   }
 
-  Machine& m_;
+  MachineAccess& m_;
   Bounds b_;
   std::uint8_t attr_;
 };
 
 int Output(const char* text, int length) {
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
+  MachineAccess m(CurrentMachine());
   Writer(m).Write(text, length);
   return length;
 }
@@ -141,64 +139,52 @@ int Output(const char* text, int length) {
 
 void SetTextMode(int mode) {
   if (mode != 0) return; // the 80 x 25 mode is the only one there is
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
-  m.console = ConsoleState{};
-  FillCells(m, 0, 0, TextColumns - 1, LastTextRow(m), BlankCell, DefaultTextAttr);
-  m.cursor.x = 0;
-  m.cursor.y = 0;
+  MachineAccess m(CurrentMachine());
+  m->console = ConsoleState{};
+  FillCells(m, 0, 0, TextColumns - 1, m.LastTextRow(), BlankCell, DefaultTextAttr);
+  m->cursor.x = 0;
+  m->cursor.y = 0;
 }
 
 void SetWindow(int left, int top, int right, int bottom) {
-  Machine& m = CurrentMachine();
-  m.Touch();
+  MachineAccess m(CurrentMachine());
   if (!ValidRect(left, top, right, bottom)) return;
-  std::lock_guard lock(m.Mutex());
-  m.console.left = left;
-  m.console.top = top;
-  m.console.right = right;
-  m.console.bottom = bottom;
-  m.cursor.x = left - 1;
-  m.cursor.y = top - 1;
-  ++m.screen_version;
+  m->console.left = left;
+  m->console.top = top;
+  m->console.right = right;
+  m->console.bottom = bottom;
+  m->cursor.x = left - 1;
+  m->cursor.y = top - 1;
+  m.Changed();
 }
 
 void clrscr() {
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
+  MachineAccess m(CurrentMachine());
   Bounds b = OutputBounds(m);
   if (!b.Empty()) FillCells(m, b.left, b.top, b.right, b.bottom, BlankCell, DefaultTextAttr);
-  m.cursor.x = b.left;
-  m.cursor.y = b.top;
-  ++m.screen_version;
+  m->cursor.x = b.left;
+  m->cursor.y = b.top;
+  m.Changed();
 }
 
 void gotoxy(int x, int y) {
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
+  MachineAccess m(CurrentMachine());
   Bounds b = OutputBounds(m);
   int sx = b.left + x - 1, sy = b.top + y - 1;
   if (!b.Holds(sx, sy)) return;
-  m.cursor.x = sx;
-  m.cursor.y = sy;
-  ++m.screen_version;
+  m->cursor.x = sx;
+  m->cursor.y = sy;
+  m.Changed();
 }
 
 int WhereX() {
-  Machine& m = CurrentMachine();
-  m.Poll();
-  std::lock_guard lock(m.Mutex());
-  return m.cursor.x - (m.console.left - 1) + 1;
+  MachineAccess m(CurrentMachine(), MachineAccess::Entry::Look);
+  return m->cursor.x - (m->console.left - 1) + 1;
 }
 
 int WhereY() {
-  Machine& m = CurrentMachine();
-  m.Poll();
-  std::lock_guard lock(m.Mutex());
-  return m.cursor.y - (m.console.top - 1) + 1;
+  MachineAccess m(CurrentMachine(), MachineAccess::Entry::Look);
+  return m->cursor.y - (m->console.top - 1) + 1;
 }
 
 int ConPuts(const char* text) {
@@ -232,27 +218,21 @@ int ConPrintf(const char* format, ...) {
 }
 
 void SetTextColor(int colour) {
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
-  m.console.attr = (m.console.attr & ~0x0F) | (colour & 0x0F);
+  MachineAccess m(CurrentMachine());
+  m->console.attr = (m->console.attr & ~0x0F) | (colour & 0x0F);
 }
 
 void SetTextAttr(int attr) {
-  Machine& m = CurrentMachine();
-  m.Touch();
-  std::lock_guard lock(m.Mutex());
-  m.console.attr = attr;
+  MachineAccess m(CurrentMachine());
+  m->console.attr = attr;
 }
 
 void SetCursor(int shape) {
-  Machine& m = CurrentMachine();
-  m.Touch();
+  MachineAccess m(CurrentMachine());
   if (shape < 0 || shape > 2) return;
-  std::lock_guard lock(m.Mutex());
-  m.cursor.visible = shape != 0;
-  if (shape != 0) m.cursor.shape = shape;
-  ++m.screen_version;
+  m->cursor.visible = shape != 0;
+  if (shape != 0) m->cursor.shape = shape;
+  m.Changed();
 }
 
 void Delay(int ms) {
@@ -262,17 +242,15 @@ void Delay(int ms) {
 }
 
 int SaveText(int left, int top, int right, int bottom, void* buffer) {
-  Machine& m = CurrentMachine();
-  m.Touch();
+  MachineAccess m(CurrentMachine());
   if (buffer == nullptr || !ValidRect(left, top, right, bottom)) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  std::lock_guard lock(m.Mutex());
   for (int y = top - 1; y < bottom; ++y) {
     for (int x = left - 1; x < right; ++x) {
-      std::uint16_t word = m.text.chars[CellIndex(x, y)];
+      std::uint16_t word = m->text.chars[CellIndex(x, y)];
       *out++ = static_cast<std::uint8_t>(word & 0xFF);
       *out++ = static_cast<std::uint8_t>(word >> 8);
-      *out++ = m.text.attrs[CellIndex(x, y)];
+      *out++ = m->text.attrs[CellIndex(x, y)];
       *out++ = 0xFF; // the attribute word's odd byte, which does not exist
     }
   }
@@ -280,19 +258,17 @@ int SaveText(int left, int top, int right, int bottom, void* buffer) {
 }
 
 int RestoreText(int left, int top, int right, int bottom, const void* buffer) {
-  Machine& m = CurrentMachine();
-  m.Touch();
+  MachineAccess m(CurrentMachine());
   if (buffer == nullptr || !ValidRect(left, top, right, bottom)) return 0;
   const auto* in = static_cast<const std::uint8_t*>(buffer);
-  std::lock_guard lock(m.Mutex());
-  int last = LastTextRow(m);
+  int last = m.LastTextRow();
   for (int y = top - 1; y < bottom; ++y) {
     for (int x = left - 1; x < right; ++x, in += 4) {
       if (y > last) continue; // the function-key line keeps its row
-      m.text.chars[CellIndex(x, y)] = static_cast<std::uint16_t>(in[0] | in[1] << 8);
-      m.text.attrs[CellIndex(x, y)] = in[2];
+      m->text.chars[CellIndex(x, y)] = static_cast<std::uint16_t>(in[0] | in[1] << 8);
+      m->text.attrs[CellIndex(x, y)] = in[2];
     }
   }
-  ++m.screen_version;
+  m.Changed();
   return 1;
 }

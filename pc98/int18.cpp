@@ -6,28 +6,29 @@
 namespace pc98 {
 
 void Machine::Int18(Regs& regs) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   impl_->Touch(lock);
   switch (regs.ah) {
   case 0x03:
     // As the BIOS does: the 8251 is reset (errors and a byte not yet read dropped) and the
     // key buffer and shift state are emptied, so nothing typed earlier reaches the system.
-    usart.status &= static_cast<std::uint8_t>(~(UsartErrors | UsartRxReady));
-    ++usart.resets;
-    key_buffer = KeyBuffer{};
+    s.usart.status &= static_cast<std::uint8_t>(~(UsartErrors | UsartRxReady));
+    ++s.usart.resets;
+    s.key_buffer = KeyBuffer{};
     impl_->shift_down = impl_->ctrl_down = impl_->caps_locked = false;
     return;
   case 0x40:
-    graphics.display_on = true;
-    ++screen_version;
+    s.graphics.display_on = true;
+    ++s.screen_version;
     return;
   case 0x41:
-    graphics.display_on = false;
-    ++screen_version;
+    s.graphics.display_on = false;
+    ++s.screen_version;
     return;
   case 0x42:
-    graphics.area = regs.ch;
-    ++screen_version;
+    s.graphics.area = regs.ch;
+    ++s.screen_version;
     return;
   default:
     return;

@@ -1,7 +1,8 @@
-// The machine as a whole: its start state, its end, the screen snapshot the host reads, and the
-// free stand-in calls that reach the current machine.
+// The machine as a whole: its start state, its end, the screen snapshot the host reads, the
+// guard its in-house software holds, and the free stand-in calls that reach the current machine.
 #include "pc98/machine.h"
 
+#include "pc98/machine_access.h"
 #include "pc98/machine_impl.h"
 
 #include <algorithm>
@@ -17,13 +18,14 @@ Machine* current_machine = nullptr;
 
 } // namespace
 
-Machine::Machine(ClockKind clock) : impl_(new Impl(*this, clock)) {
-  vectors[0x09] = &SystemKeyboardHandler;
+Machine::Machine(ClockKind clock) : impl_(new Impl(clock)) {
+  Lock lock(impl_->mutex);
+  impl_->state.vectors[0x09] = &SystemKeyboardHandler;
 }
 
 Machine::~Machine() {
   {
-    std::lock_guard lock(mutex_);
+    Lock lock(impl_->mutex);
     if (impl_->started && !impl_->exited && !impl_->terminating) {
       impl_->terminating = true;
       impl_->terminate_status = 0;
@@ -42,23 +44,44 @@ Machine::~Machine() {
 }
 
 void Machine::Snapshot(ScreenSnapshot& out) {
-  std::lock_guard lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   out.time_ms = impl_->Now();
   out.exited = impl_->exited;
   out.status = impl_->status;
-  std::copy_n(text.chars, TextCells, out.chars);
-  std::copy_n(text.attrs, TextCells, out.attrs);
+  std::copy_n(s.text.chars, TextCells, out.chars);
+  std::copy_n(s.text.attrs, TextCells, out.attrs);
   for (int p = 0; p < PlaneCount; ++p) {
-    std::memcpy(out.planes[p], graphics.planes[graphics.show_page & 1][p], PlaneVisible);
+    std::memcpy(out.planes[p], s.graphics.planes[s.graphics.show_page & 1][p], PlaneVisible);
   }
-  std::memcpy(out.palette, graphics.palette, sizeof(out.palette));
-  out.graphics_on = graphics.display_on;
-  out.grcg = graphics.grcg;
-  out.cursor = cursor;
-  out.console = console;
-  out.fkey_line = dos_console.fkey_line;
-  out.keyboard_hooked = KeyboardHooked();
+  std::memcpy(out.palette, s.graphics.palette, sizeof(out.palette));
+  out.graphics_on = s.graphics.display_on;
+  out.grcg = s.graphics.grcg;
+  out.cursor = s.cursor;
+  out.console = s.console;
+  out.fkey_line = s.reserved_rows > 0;
+  out.keyboard_hooked = impl_->KeyboardHooked();
 }
+
+std::uint64_t Machine::ScreenVersion() {
+  Lock lock(impl_->mutex);
+  return impl_->state.screen_version;
+}
+
+bool Machine::KeyboardHooked() {
+  Lock lock(impl_->mutex);
+  return impl_->KeyboardHooked();
+}
+
+// The guard's own work is the lock it holds, which the analysis cannot follow into a member.
+MachineAccess::MachineAccess(Machine& m, Entry entry) NO_THREAD_SAFETY_ANALYSIS
+    : impl_(*m.impl_),
+      lock_(impl_.mutex),
+      state_(impl_.state) {
+  if (entry != Entry::Host) impl_.Touch(lock_, entry == Entry::Call);
+}
+
+MachineAccess::~MachineAccess() NO_THREAD_SAFETY_ANALYSIS {}
 
 Machine& CurrentMachine() {
   if (current_machine == nullptr) {
@@ -70,6 +93,14 @@ Machine& CurrentMachine() {
 
 void SetCurrentMachine(Machine* machine) {
   current_machine = machine;
+}
+
+std::uint8_t ReadMemory(std::uint16_t seg, std::uint32_t off) {
+  return CurrentMachine().ReadByte(seg, off);
+}
+
+void WriteMemory(std::uint16_t seg, std::uint32_t off, std::uint8_t value) {
+  CurrentMachine().WriteByte(seg, off, value);
 }
 
 void outp(std::uint16_t port, std::uint8_t value) {

@@ -59,53 +59,55 @@ void ChargerWrite(GraphicsLayer& g, std::uint32_t offset, std::uint8_t data) {
 } // namespace
 
 std::uint8_t Machine::ReadByte(std::uint16_t seg, std::uint32_t off) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   impl_->Touch(lock);
   std::uint32_t addr = Physical(seg, off);
   if (addr >= TextCharsBase && addr < TextCharsBase + TextAreaSize) {
     std::uint32_t i = addr - TextCharsBase;
-    std::uint16_t word = text.chars[i >> 1];
+    std::uint16_t word = s.text.chars[i >> 1];
     return static_cast<std::uint8_t>((i & 1) ? word >> 8 : word);
   }
   if (addr >= TextAttrsBase && addr < TextAttrsBase + TextAreaSize) {
     std::uint32_t i = addr - TextAttrsBase;
-    return (i & 1) ? 0xFF : text.attrs[i >> 1];
+    return (i & 1) ? 0xFF : s.text.attrs[i >> 1];
   }
   std::uint32_t offset = 0;
   int p = PlaneAt(addr, offset);
   if (p < 0) return 0xFF;
-  if (graphics.grcg == GrcgMode::Tdw) return TileCompare(graphics, offset);
-  return graphics.planes[graphics.access_page & 1][p][offset];
+  if (s.graphics.grcg == GrcgMode::Tdw) return TileCompare(s.graphics, offset);
+  return s.graphics.planes[s.graphics.access_page & 1][p][offset];
 }
 
 void Machine::WriteByte(std::uint16_t seg, std::uint32_t off, std::uint8_t value) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   impl_->Touch(lock);
   std::uint32_t addr = Physical(seg, off);
   if (addr >= TextCharsBase && addr < TextCharsBase + TextAreaSize) {
     std::uint32_t i = addr - TextCharsBase;
-    std::uint16_t& word = text.chars[i >> 1];
+    std::uint16_t& word = s.text.chars[i >> 1];
     word = (i & 1) ? static_cast<std::uint16_t>((word & 0x00FF) | (value << 8))
                    : static_cast<std::uint16_t>((word & 0xFF00) | value);
-    ++screen_version;
+    ++s.screen_version;
     return;
   }
   if (addr >= TextAttrsBase && addr < TextAttrsBase + TextAreaSize) {
     std::uint32_t i = addr - TextAttrsBase;
     if (i & 1) return; // the odd attribute bytes do not exist
-    text.attrs[i >> 1] = value;
-    ++screen_version;
+    s.text.attrs[i >> 1] = value;
+    ++s.screen_version;
     return;
   }
   std::uint32_t offset = 0;
   int p = PlaneAt(addr, offset);
   if (p < 0) return;
-  if (graphics.grcg == GrcgMode::Off) {
-    graphics.planes[graphics.access_page & 1][p][offset] = value;
+  if (s.graphics.grcg == GrcgMode::Off) {
+    s.graphics.planes[s.graphics.access_page & 1][p][offset] = value;
   } else {
-    ChargerWrite(graphics, offset, value);
+    ChargerWrite(s.graphics, offset, value);
   }
-  ++screen_version;
+  ++s.screen_version;
 }
 
 } // namespace pc98

@@ -26,39 +26,41 @@ constexpr std::uint8_t GrcgRmwBit = 0x40;
 } // namespace
 
 std::uint8_t Machine::In(std::uint16_t port) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   impl_->Touch(lock);
   switch (port) {
   case io::KeyData:
-    usart.status &= static_cast<std::uint8_t>(~UsartRxReady);
-    return usart.data;
+    s.usart.status &= static_cast<std::uint8_t>(~UsartRxReady);
+    return s.usart.data;
   case io::KeyStatus:
-    return usart.status;
+    return s.usart.status;
   default:
-    ++unknown_port_reads;
+    ++s.unknown_port_reads;
     return 0xFF;
   }
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
+  MachineState& s = impl_->state;
   impl_->Touch(lock);
-  GraphicsLayer& g = graphics;
+  GraphicsLayer& g = s.graphics;
   switch (port) {
   case io::Pic:
     // Only IRQ 1 is ever in service here, so a non-specific EOI ends it as a specific one does;
     // the other command words of the 8259 change nothing the machine models.
     if (value == io::PicEoi || value == PicSpecificEoiIrq1) {
-      pic.irq1_in_service = false;
-      ++pic.eoi_count;
+      s.pic.irq1_in_service = false;
+      ++s.pic.eoi_count;
       // Sent by the main program rather than a handler, it lets a latched request in at once.
       if (impl_->OnGuestThread()) impl_->DeliverDue(lock);
     }
     return;
   case io::KeyStatus:
     if (value & UsartCommandErrorReset) {
-      usart.status &= static_cast<std::uint8_t>(~UsartErrors);
-      ++usart.resets;
+      s.usart.status &= static_cast<std::uint8_t>(~UsartErrors);
+      ++s.usart.resets;
     }
     return;
   case PortModeFlipFlop2:
@@ -66,7 +68,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
     // port (EGC, 256 colours, clocks) are accepted and change nothing shown here.
     if (value <= 0x01 && g.analog16 != (value == 0x01)) {
       g.analog16 = value == 0x01;
-      ++screen_version;
+      ++s.screen_version;
     }
     return;
   case PortGrcgMode:
@@ -81,7 +83,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
     return;
   case PortShowPage:
     g.show_page = value & 1;
-    ++screen_version;
+    ++s.screen_version;
     return;
   case PortAccessPage:
     g.access_page = value & 1;
@@ -93,10 +95,10 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   case PortPaletteRed:
   case PortPaletteBlue:
     g.palette[g.palette_index & 0x0F][(port - PortPaletteGreen) / 2] = value & 0x0F;
-    ++screen_version;
+    ++s.screen_version;
     return;
   default:
-    ++unknown_port_writes;
+    ++s.unknown_port_writes;
     return;
   }
 }

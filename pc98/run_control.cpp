@@ -39,7 +39,7 @@ std::int64_t Machine::Impl::Now() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-void Machine::Impl::AwaitGrant(std::unique_lock<std::mutex>& lock) {
+void Machine::Impl::AwaitGrant(Lock& lock) {
   for (;;) {
     if (terminating) {
       // While the program unwinds (a destructor making a call) nothing throws or blocks.
@@ -48,7 +48,7 @@ void Machine::Impl::AwaitGrant(std::unique_lock<std::mutex>& lock) {
     }
     if (Granted()) return;
     guest_blocked = true;
-    guest_cv.wait(lock);
+    guest_cv.wait(lock.native());
     guest_blocked = false;
   }
 }
@@ -60,13 +60,13 @@ void Machine::Impl::EndStep(StepEnd end) {
   host_cv.notify_all();
 }
 
-void Machine::Impl::Touch(std::unique_lock<std::mutex>& lock, bool counts) {
+void Machine::Impl::Touch(Lock& lock, bool counts) {
   if (!OnGuestThread()) return;
   if (counts) activity = true;
   DeliverDue(lock);
 }
 
-void Machine::Impl::DeliverDue(std::unique_lock<std::mutex>& lock) {
+void Machine::Impl::DeliverDue(Lock& lock) {
   AwaitGrant(lock);
   // A handler runs with interrupts off: nothing is latched under it, so the byte it reads
   // from the 8251 is the one that raised it.
@@ -74,58 +74,60 @@ void Machine::Impl::DeliverDue(std::unique_lock<std::mutex>& lock) {
   while (!events.empty() && events.front().time_ms <= Now()) {
     KeyEvent ev = events.front();
     events.pop_front();
-    machine.usart.data = ev.code;
-    machine.usart.status |= UsartRxReady | (ev.errors & UsartErrors);
+    state.usart.data = ev.code;
+    state.usart.status |= UsartRxReady | (ev.errors & UsartErrors);
     irq1_requested = true;
     activity = true;
-    RaiseIrq1(lock);
+    RaiseIrq1();
     AwaitGrant(lock);
   }
   // A request latched while IRQ 1 was in service goes through once its end of interrupt came.
-  RaiseIrq1(lock);
+  RaiseIrq1();
   AwaitGrant(lock);
 }
 
-void Machine::Impl::RaiseIrq1(std::unique_lock<std::mutex>& lock) {
-  if (!irq1_requested || machine.pic.irq1_in_service || handler_depth > 0) return;
-  InterruptHandler handler = machine.vectors[KeyboardVector];
+void Machine::Impl::RaiseIrq1() {
+  if (!irq1_requested || state.pic.irq1_in_service || handler_depth > 0) return;
+  InterruptHandler handler = state.vectors[KeyboardVector];
   if (handler == nullptr) return;
   irq1_requested = false;
-  machine.pic.irq1_in_service = true;
+  state.pic.irq1_in_service = true;
   activity = true;
   ++handler_depth;
   // The handler is program code: it runs without the lock and makes its own stand-in calls.
-  struct Relock {
-    std::unique_lock<std::mutex>& lock;
-    int& depth;
-    ~Relock() {
-      lock.lock();
-      --depth;
-    }
-  } relock{lock, handler_depth};
-  lock.unlock();
-  handler();
+  // The caller's Lock still owns the mutex as far as it knows, so it is taken again on every
+  // way out, an exception included.
+  mutex.unlock();
+  try {
+    handler();
+  } catch (...) {
+    mutex.lock();
+    --handler_depth;
+    throw;
+  }
+  mutex.lock();
+  --handler_depth;
 }
 
 void Machine::Impl::WakeHost(bool always) {
   if (host_wake == nullptr) return;
-  if (!always && machine.screen_version == woken_version) return;
-  woken_version = machine.screen_version;
+  if (!always && state.screen_version == woken_version) return;
+  woken_version = state.screen_version;
   host_wake(host_wake_context);
 }
 
-void Machine::Impl::WaitReal(std::unique_lock<std::mutex>& lock, std::int64_t until_ms) {
+void Machine::Impl::WaitReal(Lock& lock, std::int64_t until_ms) {
   WakeHost(false);
   guest_blocked = true;
   if (until_ms == Forever) {
-    guest_cv.wait(lock);
+    guest_cv.wait(lock.native());
   } else {
-    guest_cv.wait_until(lock, WallAt(until_ms));
+    guest_cv.wait_until(lock.native(), WallAt(until_ms));
   }
   guest_blocked = false;
 }
 
-void Machine::Impl::Wait(std::unique_lock<std::mutex>& lock) {
+void Machine::Impl::Wait(Lock& lock) {
   if (!OnGuestThread()) return;
   DeliverDue(lock);
   if (handler_depth > 0 || terminating) return; // never idle with interrupts off or unwinding
@@ -157,7 +159,7 @@ void Machine::Impl::Wait(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-void Machine::Impl::Sleep(std::unique_lock<std::mutex>& lock, std::int64_t ms) {
+void Machine::Impl::Sleep(Lock& lock, std::int64_t ms) {
   if (!OnGuestThread()) return;
   DeliverDue(lock);
   std::int64_t end = Later(Now(), ms);
@@ -182,7 +184,7 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   int result = 0;
   try {
     {
-      std::unique_lock lock(machine.mutex_);
+      Lock lock(mutex);
       entered = true;
       AwaitGrant(lock);
     }
@@ -196,7 +198,7 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
     std::fprintf(stderr, "pc98: the program stopped on an unexpected error\n");
     result = exit_status::UnexpectedError;
   }
-  std::lock_guard lock(machine.mutex_);
+  Lock lock(mutex);
   exited = true;
   status = result;
   grant = Grant::None;
@@ -204,58 +206,58 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   WakeHost(true);
 }
 
-Machine::StepEnd Machine::Impl::Step(std::unique_lock<std::mutex>& lock, Grant kind,
+Machine::StepEnd Machine::Impl::Step(Lock& lock, Grant kind,
                                      std::int64_t limit_ms, std::chrono::milliseconds wall) {
   grant = kind;
   grant_limit_ms = limit_ms;
   step_done = false;
   guest_cv.notify_all();
-  host_cv.wait_for(lock, wall, [this] { return exited || step_done; });
+  host_cv.wait_for(lock.native(), wall, [this]() REQUIRES(mutex) { return exited || step_done; });
   if (exited) return StepEnd::Exited;
   if (step_done) return step_end;
   grant = Grant::None; // the program stops at its next stand-in call
   return StepEnd::WallTimeout;
 }
 
-bool Machine::Impl::AwaitExit(std::unique_lock<std::mutex>& lock, int timeout_ms) {
+bool Machine::Impl::AwaitExit(Lock& lock, int timeout_ms) {
   if (!started) return exited;
-  return host_cv.wait_for(lock, std::chrono::milliseconds(std::max(timeout_ms, 0)),
-                          [this] { return exited; });
+  return host_cv.wait_for(lock.native(), std::chrono::milliseconds(std::max(timeout_ms, 0)),
+                          [this]() REQUIRES(mutex) { return exited; });
 }
 
 // ---- Guest side.
 
 void Machine::Touch() {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
   impl_->Touch(lock);
 }
 
 void Machine::Poll() {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
   impl_->Touch(lock, false);
 }
 
 void Machine::WaitForInterrupt() {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
   impl_->Wait(lock);
 }
 
 void Machine::SleepMs(int ms) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
   impl_->Touch(lock);
   impl_->Sleep(lock, ms);
 }
 
 std::int64_t Machine::NowMs() {
-  std::lock_guard lock(mutex_);
+  Lock lock(impl_->mutex);
   return impl_->Now();
 }
 
 // ---- Host side.
 
 void Machine::PostKey(std::uint8_t code, std::int64_t at_ms, std::uint8_t errors) {
-  std::lock_guard lock(mutex_);
   Impl& s = *impl_;
+  Lock lock(s.mutex);
   KeyEvent ev;
   ev.time_ms = std::max(at_ms, s.Now());
   ev.code = code;
@@ -269,8 +271,8 @@ void Machine::PostKey(std::uint8_t code, std::int64_t at_ms, std::uint8_t errors
 }
 
 void Machine::Start(GuestEntry entry) {
-  std::lock_guard lock(mutex_);
   Impl& s = *impl_;
+  Lock lock(s.mutex);
   if (s.started) {
     std::fprintf(stderr, "pc98: a program is already running on this machine\n");
     return;
@@ -282,8 +284,8 @@ void Machine::Start(GuestEntry entry) {
 }
 
 Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_limit_ms) {
-  std::unique_lock lock(mutex_);
   Impl& s = *impl_;
+  Lock lock(s.mutex);
   auto wall = std::chrono::milliseconds(std::max(wall_limit_ms, 0));
   if (!s.started) {
     s.DeliverDue(lock);
@@ -291,7 +293,7 @@ Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_l
   }
   if (s.exited) return StepEnd::Exited;
   if (s.clock == ClockKind::Real) {
-    s.host_cv.wait_for(lock, wall, [&] { return s.exited || s.guest_idle; });
+    s.host_cv.wait_for(lock.native(), wall, [&]() REQUIRES(s.mutex) { return s.exited || s.guest_idle; });
     if (s.exited) return StepEnd::Exited;
     return s.guest_idle ? StepEnd::Idle : StepEnd::WallTimeout;
   }
@@ -299,8 +301,8 @@ Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_l
 }
 
 Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
-  std::unique_lock lock(mutex_);
   Impl& s = *impl_;
+  Lock lock(s.mutex);
   ms = std::max<std::int64_t>(ms, 0);
   auto wall = std::chrono::milliseconds(std::max(wall_limit_ms, 0));
   if (!s.started) {
@@ -310,8 +312,8 @@ Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
   if (s.exited) return StepEnd::Exited;
   if (s.clock == ClockKind::Real) {
     auto span = std::chrono::milliseconds(ms);
-    s.host_cv.wait_for(lock, std::min<std::chrono::milliseconds>(span, wall),
-                       [&] { return s.exited; });
+    s.host_cv.wait_for(lock.native(), std::min<std::chrono::milliseconds>(span, wall),
+                       [&]() REQUIRES(s.mutex) { return s.exited; });
     if (s.exited) return StepEnd::Exited;
     return span <= wall ? StepEnd::TimeReached : StepEnd::WallTimeout;
   }
@@ -319,20 +321,20 @@ Machine::StepEnd Machine::RunFor(std::int64_t ms, int wall_limit_ms) {
 }
 
 void Machine::SetHostWake(HostWake wake, void* context) {
-  std::lock_guard lock(mutex_);
+  Lock lock(impl_->mutex);
   impl_->host_wake = wake;
   impl_->host_wake_context = context;
-  impl_->woken_version = screen_version;
+  impl_->woken_version = impl_->state.screen_version;
 }
 
 bool Machine::WaitExit(int timeout_ms) {
-  std::unique_lock lock(mutex_);
+  Lock lock(impl_->mutex);
   return impl_->AwaitExit(lock, timeout_ms);
 }
 
 void Machine::Terminate(int status) {
-  std::unique_lock lock(mutex_);
   Impl& s = *impl_;
+  Lock lock(s.mutex);
   if (s.exited || s.terminating) return;
   s.terminating = true;
   s.terminate_status = status;
@@ -347,12 +349,12 @@ void Machine::Terminate(int status) {
 }
 
 bool Machine::Exited() {
-  std::lock_guard lock(mutex_);
+  Lock lock(impl_->mutex);
   return impl_->exited;
 }
 
 int Machine::ExitStatus() {
-  std::lock_guard lock(mutex_);
+  Lock lock(impl_->mutex);
   return impl_->status;
 }
 

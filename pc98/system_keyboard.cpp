@@ -64,7 +64,7 @@ void Machine::Impl::SystemKey(std::uint8_t code) {
     break;
   }
   if (!make || (key >= CodeShift && key <= CodeCtrl)) return; // KANA and GRPH give no word
-  KeyBuffer& b = machine.key_buffer;
+  KeyBuffer& b = state.key_buffer;
   constexpr int size = static_cast<int>(sizeof(b.words) / sizeof(b.words[0]));
   if (b.count < 0 || b.count >= size || b.head < 0 || b.head >= size) {
     if (b.count >= size) return; // full: the key is lost, as the BIOS loses it
@@ -83,7 +83,7 @@ void Machine::SystemKeyboardHandler() {
   if (status & UsartErrors) {
     outp(io::KeyStatus, io::UsartErrorReset); // the damaged byte is dropped; receive again
   } else if (status & UsartRxReady) {
-    std::lock_guard lock(m.mutex_);
+    Lock lock(m.impl_->mutex);
     m.impl_->SystemKey(code);
   }
   outp(io::Pic, io::PicEoi);

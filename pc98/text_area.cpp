@@ -2,29 +2,31 @@
 
 namespace pc98 {
 
-void PutCell(Machine& m, int x, int y, std::uint16_t word, std::uint8_t attr) {
+void PutCell(MachineAccess& m, int x, int y, std::uint16_t word, std::uint8_t attr) {
   int i = CellIndex(x, y);
-  m.text.chars[i] = word;
-  m.text.attrs[i] = attr;
-  ++m.screen_version;
+  m->text.chars[i] = word;
+  m->text.attrs[i] = attr;
+  m.Changed();
 }
 
-void FillCells(Machine& m, int left, int top, int right, int bottom, std::uint16_t word,
+void FillCells(MachineAccess& m, int left, int top, int right, int bottom, std::uint16_t word,
                std::uint8_t attr) {
+  TextLayer& t = m->text;
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      m.text.chars[CellIndex(x, y)] = word;
-      m.text.attrs[CellIndex(x, y)] = attr;
+      t.chars[CellIndex(x, y)] = word;
+      t.attrs[CellIndex(x, y)] = attr;
     }
   }
-  ++m.screen_version;
+  m.Changed();
 }
 
-void ScrollUp(Machine& m, int left, int top, int right, int bottom, std::uint8_t attr) {
+void ScrollUp(MachineAccess& m, int left, int top, int right, int bottom, std::uint8_t attr) {
+  TextLayer& t = m->text;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      m.text.chars[CellIndex(x, y)] = m.text.chars[CellIndex(x, y + 1)];
-      m.text.attrs[CellIndex(x, y)] = m.text.attrs[CellIndex(x, y + 1)];
+      t.chars[CellIndex(x, y)] = t.chars[CellIndex(x, y + 1)];
+      t.attrs[CellIndex(x, y)] = t.attrs[CellIndex(x, y + 1)];
     }
   }
   FillCells(m, left, bottom, right, bottom, BlankCell, attr);

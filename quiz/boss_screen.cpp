@@ -3,7 +3,7 @@
 #include "common/game_facts.h"
 #include "dos/console.h"
 #include "pc98/conio.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/game_facts.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 
 #include <array>
 #include <cstdint>

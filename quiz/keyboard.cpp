@@ -1,7 +1,7 @@
 #include "quiz/keyboard.h"
 
 #include "dos/vectors.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 
 volatile std::uint8_t Key;
 bool Hooked;

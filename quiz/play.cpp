@@ -2,7 +2,7 @@
 
 #include "common/game_facts.h"
 #include "pc98/conio.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 #include "quiz/boss_screen.h"
 #include "quiz/catalog.h"
 #include "quiz/keyboard.h"

@@ -1,6 +1,6 @@
 // The game's main: catalog, screens and keyboard, then the title menu until ESC.
 #include "pc98/conio.h"
-#include "pc98/machine.h"
+#include "pc98/guest.h"
 #include "quiz/catalog.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"

@@ -88,10 +88,7 @@ private:
     dirty_ = true;
   }
 
-  std::uint64_t Version() {
-    std::lock_guard lock(machine_.Mutex());
-    return machine_.screen_version;
-  }
+  std::uint64_t Version() { return machine_.ScreenVersion(); }
 
   void Draw() {
     out_.clear();

@@ -70,10 +70,7 @@ private:
     return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - start_)
         .count();
   }
-  std::uint64_t ScreenVersion() {
-    std::lock_guard lock(machine_->Mutex());
-    return machine_->screen_version;
-  }
+  std::uint64_t ScreenVersion() { return machine_->ScreenVersion(); }
   std::ostream& Say() { return std::cerr << program_ << ": "; }
 
   std::string program_;

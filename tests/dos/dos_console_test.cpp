@@ -1,15 +1,18 @@
 #include "dos/dos_console.h"
+#include "support/machine_state.h"
 #include "pc98/console_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
+
+using testing_support::State;
 
 namespace {
 
 // The console library's fixture with the DOS console as MS-DOS leaves it for a program.
 class DosConsoleTest : public ConsoleTest {
 protected:
-  DosConsoleTest() { dos::StartDosConsole(m); }
+  DosConsoleTest() { con.Start(); }
 
   void Out(const std::string& bytes) { con.Write(bytes.data(), int(bytes.size())); }
   int X() const { return CursorX(); }
@@ -37,10 +40,10 @@ protected:
 };
 
 TEST_F(DosConsoleTest, StartsCleanWithTheFunctionKeyLine) {
-  EXPECT_TRUE(m.dos_console.fkey_line);
+  EXPECT_TRUE(con.FunctionKeyLine());
   EXPECT_EQ(X(), 1);
   EXPECT_EQ(Y(), 1);
-  EXPECT_TRUE(m.cursor.visible);
+  EXPECT_TRUE(State(m)->cursor.visible);
   EXPECT_EQ(Attr(40, 12), 0xE1);
   ExpectFunctionKeyRow();
 }
@@ -86,7 +89,7 @@ TEST_F(DosConsoleTest, ClearScreenAndClearLine) {
   EXPECT_EQ(X(), 3);
   EXPECT_EQ(Y(), 4);
 
-  for (int x = 1; x <= 80; ++x) m.text.chars[24 * 80 + x - 1] = '#'; // spoil the labels
+  for (int x = 1; x <= 80; ++x) State(m)->text.chars[24 * 80 + x - 1] = '#'; // spoil the labels
   Out("\x1b[2J");
   EXPECT_EQ(Row(3), "");
   EXPECT_EQ(X(), 1);
@@ -101,14 +104,14 @@ TEST_F(DosConsoleTest, ClearScreenAndClearLine) {
 
 TEST_F(DosConsoleTest, CursorShownAndHidden) {
   Out("\x1b[>5h");
-  EXPECT_FALSE(m.cursor.visible);
+  EXPECT_FALSE(State(m)->cursor.visible);
   Out("\x1b[>5l");
-  EXPECT_TRUE(m.cursor.visible);
+  EXPECT_TRUE(State(m)->cursor.visible);
 }
 
 TEST_F(DosConsoleTest, FunctionKeyLineHiddenAndShown) {
   Out("\x1b[>1h");
-  EXPECT_FALSE(m.dos_console.fkey_line);
+  EXPECT_FALSE(con.FunctionKeyLine());
   EXPECT_EQ(Row(25), "");
   EXPECT_EQ(Attr(5, 25), 0xE1);
 
@@ -119,7 +122,7 @@ TEST_F(DosConsoleTest, FunctionKeyLineHiddenAndShown) {
 
   // Shown again over the cursor's row: the screen moves up rather than hide text.
   Out("\x1b[>1l");
-  EXPECT_TRUE(m.dos_console.fkey_line);
+  EXPECT_TRUE(con.FunctionKeyLine());
   EXPECT_EQ(Row(24), "game");
   EXPECT_EQ(Y(), 24);
   ExpectFunctionKeyRow();
@@ -160,9 +163,9 @@ TEST_F(DosConsoleTest, OtherSequencesAreSwallowed) {
     Out(seq + "z");
     EXPECT_EQ(Row(3), "  z") << seq.substr(1);
     EXPECT_EQ(Y(), 3) << seq.substr(1);
-    EXPECT_TRUE(m.dos_console.fkey_line);
-    EXPECT_TRUE(m.cursor.visible);
-    EXPECT_EQ(m.dos_console.pending_length, 0);
+    EXPECT_TRUE(con.FunctionKeyLine());
+    EXPECT_TRUE(State(m)->cursor.visible);
+    EXPECT_FALSE(con.MidSequence());
   }
 }
 
@@ -219,7 +222,7 @@ TEST_F(DosConsoleTest, WrapWaitsForTheNextCharacter) {
 }
 
 TEST_F(DosConsoleTest, GetKeyTakesTheKeyBufferInOrder) {
-  pc98::KeyBuffer& keys = m.key_buffer;
+  pc98::KeyBuffer& keys = State(m)->key_buffer;
   keys.head = 15; // wraps round the end of the buffer
   keys.words[15] = 0x1C0D;
   keys.words[0] = 0x3E00; // a key without a character

@@ -1,5 +1,8 @@
 // Attributes as the text screen stores them, and the cursor shape.
 #include "console_fixture.h"
+#include "support/machine_state.h"
+
+using testing_support::State;
 
 namespace {
 
@@ -32,15 +35,15 @@ TEST_F(ConsoleTest, TextColourKeepsTheOtherAttributeBits) {
 
 TEST_F(ConsoleTest, CursorShapes) {
   SetCursor(0);
-  EXPECT_FALSE(m.cursor.visible);
+  EXPECT_FALSE(State(m)->cursor.visible);
   SetCursor(2);
-  EXPECT_TRUE(m.cursor.visible);
-  EXPECT_EQ(m.cursor.shape, 2);
+  EXPECT_TRUE(State(m)->cursor.visible);
+  EXPECT_EQ(State(m)->cursor.shape, 2);
   SetCursor(1);
-  EXPECT_EQ(m.cursor.shape, 1);
+  EXPECT_EQ(State(m)->cursor.shape, 1);
   SetCursor(7); // no such shape
-  EXPECT_TRUE(m.cursor.visible);
-  EXPECT_EQ(m.cursor.shape, 1);
+  EXPECT_TRUE(State(m)->cursor.visible);
+  EXPECT_EQ(State(m)->cursor.shape, 1);
 }
 
 std::int64_t DelayStart = 0, DelayEnd = 0;

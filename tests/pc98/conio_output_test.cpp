@@ -1,7 +1,10 @@
 // ConPuts and ConPrintf: where text lands, wrapping, scrolling and double-byte characters.
 #include "console_fixture.h"
+#include "support/machine_state.h"
 
 #include <string>
+
+using testing_support::State;
 
 namespace {
 
@@ -132,8 +135,8 @@ TEST_F(ConsoleTest, ConPrintfFormatsAndPrintsLongOutputWhole) {
 
 // While the DOS console shows its function-key line, row 25 is not the window's.
 TEST_F(ConsoleTest, FunctionKeyLineKeepsRow25) {
-  for (int x = 0; x < 80; ++x) m.text.chars[24 * 80 + x] = 'K';
-  m.dos_console.fkey_line = true;
+  for (int x = 0; x < 80; ++x) State(m)->text.chars[24 * 80 + x] = 'K';
+  State(m)->reserved_rows = 1; // the function-key line
   const std::string keys(80, 'K');
 
   clrscr();
@@ -159,8 +162,8 @@ TEST_F(ConsoleTest, OutputFromUnderTheFunctionKeyLineMovesUp) {
   gotoxy(1, 24);
   ConPuts("above");
   gotoxy(1, 25);
-  m.dos_console.fkey_line = true;
-  m.text.chars[24 * 80] = 'K';
+  State(m)->reserved_rows = 1; // the function-key line
+  State(m)->text.chars[24 * 80] = 'K';
   ConPuts("x");
   EXPECT_EQ(Row(23), "above");
   EXPECT_EQ(Row(24), "x");
@@ -174,9 +177,9 @@ TEST_F(ConsoleTest, EveryChangeRaisesTheScreenVersion) {
       [] { SetWindow(2, 2, 9, 9); },
   };
   for (Step step : steps) {
-    auto before = m.screen_version;
+    auto before = State(m)->screen_version;
     step();
-    EXPECT_GT(m.screen_version, before);
+    EXPECT_GT(State(m)->screen_version, before);
   }
 }
 

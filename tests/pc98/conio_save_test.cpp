@@ -1,7 +1,10 @@
 // SaveText and RestoreText: the screen's own cell words, 4 bytes a cell.
 #include "console_fixture.h"
+#include "support/machine_state.h"
 
 #include <cstring>
+
+using testing_support::State;
 
 namespace {
 
@@ -26,11 +29,11 @@ TEST_F(ConsoleTest, RestoreTextPutsASavedRectangleBack) {
   }
   std::uint8_t buf[46 * 25 * 4];
   ASSERT_EQ(SaveText(1, 1, 46, 25, buf), 1);
-  pc98::TextLayer before = m.text;
+  pc98::TextLayer before = State(m)->text;
   clrscr();
   ASSERT_EQ(RestoreText(1, 1, 46, 25, buf), 1);
-  EXPECT_EQ(std::memcmp(m.text.chars, before.chars, sizeof before.chars), 0);
-  EXPECT_EQ(std::memcmp(m.text.attrs, before.attrs, sizeof before.attrs), 0);
+  EXPECT_EQ(std::memcmp(State(m)->text.chars, before.chars, sizeof before.chars), 0);
+  EXPECT_EQ(std::memcmp(State(m)->text.attrs, before.attrs, sizeof before.attrs), 0);
 }
 
 TEST_F(ConsoleTest, RectanglesOffTheScreenOrInvertedCopyNothing) {
@@ -50,8 +53,8 @@ TEST_F(ConsoleTest, RestoreLeavesTheFunctionKeyLineAlone) {
   gotoxy(1, 25);
   ConPuts("saved");
   ASSERT_EQ(SaveText(1, 25, 80, 25, buf), 1);
-  m.dos_console.fkey_line = true;
-  m.text.chars[24 * 80] = 'K';
+  State(m)->reserved_rows = 1; // the function-key line
+  State(m)->text.chars[24 * 80] = 'K';
   EXPECT_EQ(RestoreText(1, 25, 80, 25, buf), 1);
   EXPECT_EQ(Char(1, 25), 'K');
 }

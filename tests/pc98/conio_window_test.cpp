@@ -1,5 +1,8 @@
 // The text window: SetWindow, gotoxy, WhereX / WhereY, clrscr and SetTextMode.
 #include "console_fixture.h"
+#include "support/machine_state.h"
+
+using testing_support::State;
 
 namespace {
 
@@ -17,8 +20,8 @@ TEST_F(ConsoleTest, BadWindowsAreIgnored) {
   gotoxy(5, 5);
   for (const Rect& r : bad) {
     SetWindow(r.left, r.top, r.right, r.bottom);
-    EXPECT_EQ(m.console.left, 3);
-    EXPECT_EQ(m.console.bottom, 23);
+    EXPECT_EQ(State(m)->console.left, 3);
+    EXPECT_EQ(State(m)->console.bottom, 23);
     EXPECT_EQ(WhereX(), 5);
     EXPECT_EQ(WhereY(), 5);
   }
@@ -71,8 +74,8 @@ TEST_F(ConsoleTest, TextModeResetsWindowAttributeAndCursor) {
   EXPECT_EQ(Attr(3, 2), 0xE1);
   EXPECT_EQ(CursorX(), 1);
   EXPECT_EQ(CursorY(), 1);
-  EXPECT_EQ(m.console.right, 80);
-  EXPECT_EQ(m.console.bottom, 25);
+  EXPECT_EQ(State(m)->console.right, 80);
+  EXPECT_EQ(State(m)->console.bottom, 25);
   ConPuts("y");
   EXPECT_EQ(Attr(1, 1), 0xE1);
 }

@@ -2,11 +2,14 @@
 // interrupt, error flags, and the machine's own handler filling the key buffer. The test thread
 // is the program here: events are delivered at its stand-in calls.
 #include "dos/vectors.h"
+#include "support/machine_state.h"
 #include "pc98/machine.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
+
+using testing_support::State;
 
 namespace {
 
@@ -72,9 +75,9 @@ TEST_F(MachineInterruptTest, InstalledHandlerGetsEveryByteInOrder) {
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x70, 0x4B, 0xCB}));
   EXPECT_EQ(Interrupts[1].time_ms, 40) << "delivered at its time, inside the sleep";
   EXPECT_EQ(Interrupts[1].status & pc98::UsartRxReady, pc98::UsartRxReady);
-  EXPECT_EQ(m.pic.eoi_count, 3);
-  EXPECT_FALSE(m.pic.irq1_in_service);
-  EXPECT_EQ(m.usart.status & pc98::UsartRxReady, 0) << "reading 41h takes the byte";
+  EXPECT_EQ(State(m)->pic.eoi_count, 3);
+  EXPECT_FALSE(State(m)->pic.irq1_in_service);
+  EXPECT_EQ(State(m)->usart.status & pc98::UsartRxReady, 0) << "reading 41h takes the byte";
 }
 
 TEST_F(MachineInterruptTest, WithoutEoiFurtherInterruptsWait) {
@@ -83,10 +86,10 @@ TEST_F(MachineInterruptTest, WithoutEoiFurtherInterruptsWait) {
   m.PostKey(0x9C);
   m.Touch();
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x1C}));
-  EXPECT_TRUE(m.pic.irq1_in_service);
+  EXPECT_TRUE(State(m)->pic.irq1_in_service);
   // The second byte is in the 8251 all the same, for a program that polls it.
-  EXPECT_EQ(m.usart.data, 0x9C);
-  EXPECT_EQ(m.usart.status & pc98::UsartRxReady, pc98::UsartRxReady);
+  EXPECT_EQ(State(m)->usart.data, 0x9C);
+  EXPECT_EQ(State(m)->usart.status & pc98::UsartRxReady, pc98::UsartRxReady);
   m.Touch();
   EXPECT_EQ(Interrupts.size(), 1u);
   // The request was kept: an end of interrupt from the program lets it in.
@@ -117,7 +120,7 @@ TEST_F(MachineInterruptTest, ErrorFlagsStayUntilReset) {
       << "a handler that sends no reset sees the flag on the next byte too";
   pc98::outp(PortStatus, 0x16);
   EXPECT_EQ(pc98::inp(PortStatus) & pc98::UsartErrors, 0);
-  EXPECT_EQ(m.usart.resets, 1);
+  EXPECT_EQ(State(m)->usart.resets, 1);
   m.PostKey(0x2C, -1, pc98::UsartOverrunError | pc98::UsartFramingError | 0x01);
   m.Touch();
   EXPECT_EQ(Interrupts[2].status & pc98::UsartErrors,
@@ -128,7 +131,7 @@ TEST_F(MachineInterruptTest, NullVectorRunsNothingAndKeepsTheRequest) {
   dos::setvect(0x09, nullptr);
   m.PostKey(0x10);
   m.Touch();
-  EXPECT_FALSE(m.pic.irq1_in_service);
+  EXPECT_FALSE(State(m)->pic.irq1_in_service);
   dos::setvect(0x09, HandlerWithEoi);
   m.Touch();
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x10}));
@@ -136,9 +139,8 @@ TEST_F(MachineInterruptTest, NullVectorRunsNothingAndKeepsTheRequest) {
 
 std::vector<std::uint16_t> BufferWords(const Machine& m) {
   std::vector<std::uint16_t> words;
-  for (int i = 0; i < m.key_buffer.count; ++i) {
-    words.push_back(m.key_buffer.words[(m.key_buffer.head + i) % 16]);
-  }
+  const pc98::KeyBuffer keys = State(m)->key_buffer;
+  for (int i = 0; i < keys.count; ++i) words.push_back(keys.words[(keys.head + i) % 16]);
   return words;
 }
 
@@ -165,7 +167,7 @@ TEST_F(MachineInterruptTest, SystemHandlerFillsTheKeyBuffer) {
     for (std::uint8_t code : c.codes) m.PostKey(code);
     m.Touch();
     EXPECT_EQ(BufferWords(m), c.words) << c.what;
-    EXPECT_FALSE(m.pic.irq1_in_service) << c.what;
+    EXPECT_FALSE(State(m)->pic.irq1_in_service) << c.what;
   }
 }
 
@@ -174,7 +176,7 @@ TEST_F(MachineInterruptTest, SystemHandlerDropsErrorsAndOverflow) {
   m.PostKey(0x11);
   m.Touch();
   EXPECT_EQ(BufferWords(m), (std::vector<std::uint16_t>{0x1177}));
-  EXPECT_EQ(m.usart.status & pc98::UsartErrors, 0) << "it resets the error for the next byte";
+  EXPECT_EQ(State(m)->usart.status & pc98::UsartErrors, 0) << "it resets the error for the next byte";
 
   for (int i = 0; i < 20; ++i) m.PostKey(static_cast<std::uint8_t>(0x01 + i % 9));
   m.Touch();

@@ -1,9 +1,12 @@
 // The processor's view of memory: text VRAM, the graphics planes, the GRCG and the pages.
 #include "pc98/machine.h"
+#include "support/machine_state.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testing_support::State;
 
 namespace {
 
@@ -20,7 +23,7 @@ protected:
   }
   static std::uint8_t Read(int p, int offset) { return FarPtr{pc98::SegPlane[p], 0}[offset]; }
   std::uint8_t& Plane(int p, int offset, int page = 0) {
-    return m.graphics.planes[page][p][offset];
+    return State(m)->graphics.planes[page][p][offset];
   }
 
   Machine m;
@@ -30,8 +33,8 @@ TEST_F(MachineMemoryTest, TextCharactersAreLittleEndianWords) {
   FarPtr chars{pc98::SegTextChars, 0};
   chars[2] = 0x21; // cell 1, low byte
   chars[3] = 0x04; // cell 1, high byte
-  EXPECT_EQ(m.text.chars[1], 0x0421);
-  m.text.chars[0xFFF] = 0xBEEF; // the last word the chip addresses
+  EXPECT_EQ(State(m)->text.chars[1], 0x0421);
+  State(m)->text.chars[0xFFF] = 0xBEEF; // the last word the chip addresses
   EXPECT_EQ(chars[0x1FFE], 0xEF);
   EXPECT_EQ(chars[0x1FFF], 0xBE);
 }
@@ -40,10 +43,10 @@ TEST_F(MachineMemoryTest, OnlyEvenAttributeBytesExist) {
   FarPtr attrs{pc98::SegTextAttrs, 0};
   attrs[4] = 0xE1;
   attrs[5] = 0x55;
-  EXPECT_EQ(m.text.attrs[2], 0xE1);
+  EXPECT_EQ(State(m)->text.attrs[2], 0xE1);
   EXPECT_EQ(attrs[4], 0xE1);
   EXPECT_EQ(attrs[5], 0xFF);
-  EXPECT_EQ(m.text.attrs[3], 0);
+  EXPECT_EQ(State(m)->text.attrs[3], 0);
 }
 
 TEST_F(MachineMemoryTest, PlanesSitAtTheirSegments) {
@@ -72,7 +75,7 @@ TEST_F(MachineMemoryTest, AddressesOutsideTheMapReadFFAndKeepNothing) {
       {0xFFFF, 0xFFFF},  // past 1 MiB
       {0xA800, 0x18000}, // the offset keeps its 16 bits: this is A800:8000, in B000h
   };
-  std::uint64_t version = m.screen_version;
+  std::uint64_t version = State(m)->screen_version;
   for (const Case& c : cases) {
     pc98::MemRef(c.seg, c.off) = 0x5A;
     if (c.off <= 0xFFFF) {
@@ -80,7 +83,7 @@ TEST_F(MachineMemoryTest, AddressesOutsideTheMapReadFFAndKeepNothing) {
     }
   }
   EXPECT_EQ(Plane(1, 0), 0x5A) << "offsets wrap within the segment";
-  EXPECT_EQ(m.screen_version, version + 1);
+  EXPECT_EQ(State(m)->screen_version, version + 1);
 }
 
 TEST_F(MachineMemoryTest, FarPointerOffsetWrapsInItsSegment) {
@@ -140,12 +143,12 @@ TEST_F(MachineMemoryTest, ModeWriteRestartsTheTileSequence) {
   Grcg(0x80, {0xA1, 0xA2, 0xA3, 0xA4});
   pc98::outp(0x7E, 0xB1); // a fifth write wraps round to plane 0
   const std::uint8_t expected[4] = {0xB1, 0xA2, 0xA3, 0xA4};
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(m.graphics.tiles[p], expected[p]);
-  EXPECT_EQ(m.graphics.grcg, pc98::GrcgMode::Tdw);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(State(m)->graphics.tiles[p], expected[p]);
+  EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Tdw);
   pc98::outp(0x7C, 0xC0);
-  EXPECT_EQ(m.graphics.grcg, pc98::GrcgMode::Rmw);
+  EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Rmw);
   pc98::outp(0x7C, 0x00);
-  EXPECT_EQ(m.graphics.grcg, pc98::GrcgMode::Off);
+  EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Off);
 }
 
 TEST_F(MachineMemoryTest, AccessPageChoosesWhatWritesReachAndShowPageWhatIsShown) {
@@ -192,9 +195,9 @@ TEST_F(MachineMemoryTest, VisibleChangesRaiseTheScreenVersion) {
        }},
   };
   for (const Case& c : cases) {
-    std::uint64_t before = m.screen_version;
+    std::uint64_t before = State(m)->screen_version;
     c.act();
-    EXPECT_GT(m.screen_version, before) << c.what;
+    EXPECT_GT(State(m)->screen_version, before) << c.what;
   }
 }
 

@@ -1,11 +1,14 @@
 // Palette, mode and unknown ports, the display BIOS and the DOS vector calls.
 #include "dos/vectors.h"
+#include "support/machine_state.h"
 #include "pc98/machine.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+
+using testing_support::State;
 
 namespace {
 
@@ -48,69 +51,69 @@ TEST_F(MachinePortsTest, PaletteTakesIndexThenGreenRedBlue) {
   pc98::outp(0xAE, 0xF7); // only the low four bits are a level
   pc98::outp(0xA8, 0x1F); // the index too: this is entry 15
   pc98::outp(0xAC, 0xA);
-  EXPECT_EQ(m.graphics.palette[1][0], 0x3);
-  EXPECT_EQ(m.graphics.palette[1][1], 0x5);
-  EXPECT_EQ(m.graphics.palette[1][2], 0x7);
-  EXPECT_EQ(m.graphics.palette[15][1], 0xA);
-  EXPECT_EQ(m.graphics.palette[0][1], 0x0);
+  EXPECT_EQ(State(m)->graphics.palette[1][0], 0x3);
+  EXPECT_EQ(State(m)->graphics.palette[1][1], 0x5);
+  EXPECT_EQ(State(m)->graphics.palette[1][2], 0x7);
+  EXPECT_EQ(State(m)->graphics.palette[15][1], 0xA);
+  EXPECT_EQ(State(m)->graphics.palette[0][1], 0x0);
 }
 
 TEST_F(MachinePortsTest, ModeFlipFlopSetsAnalogModeOnly) {
   pc98::outp(0x6A, 0x01);
-  EXPECT_TRUE(m.graphics.analog16);
+  EXPECT_TRUE(State(m)->graphics.analog16);
   pc98::outp(0x6A, 0x07); // another flip-flop of the same port
-  EXPECT_TRUE(m.graphics.analog16);
+  EXPECT_TRUE(State(m)->graphics.analog16);
   pc98::outp(0x6A, 0x00);
-  EXPECT_FALSE(m.graphics.analog16);
-  EXPECT_EQ(m.unknown_port_writes, 0u);
+  EXPECT_FALSE(State(m)->graphics.analog16);
+  EXPECT_EQ(State(m)->unknown_port_writes, 0u);
 }
 
 TEST_F(MachinePortsTest, UnknownPortsReadFFIgnoreWritesAndAreCounted) {
   const std::uint16_t ports[] = {0x02, 0x41, 0x60, 0x68, 0xA0, 0xA5, 0x7D, 0xFFFF};
   auto reference = std::make_unique<Machine>();
   for (std::uint16_t port : ports) pc98::outp(port, 0x5A);
-  EXPECT_EQ(m.unknown_port_writes, std::size(ports));
+  EXPECT_EQ(State(m)->unknown_port_writes, std::size(ports));
   // Reads of write-only ports count as well: nothing answers there.
   const std::uint16_t reads[] = {0x00, 0x02, 0x6A, 0x7C, 0xA4, 0xA8, 0xAA};
   for (std::uint16_t port : reads) EXPECT_EQ(pc98::inp(port), 0xFF) << std::hex << port;
-  EXPECT_EQ(m.unknown_port_reads, std::size(reads));
-  ExpectSameGraphics(m.graphics, reference->graphics);
-  EXPECT_EQ(m.usart.status, reference->usart.status);
+  EXPECT_EQ(State(m)->unknown_port_reads, std::size(reads));
+  ExpectSameGraphics(State(m)->graphics, State(*reference)->graphics);
+  EXPECT_EQ(State(m)->usart.status, State(*reference)->usart.status);
 }
 
 TEST_F(MachinePortsTest, GraphicsDisplayCallsLeaveMemoryAlone) {
-  m.graphics.planes[0][0][0] = 0x12;
+  State(m)->graphics.planes[0][0][0] = 0x12;
   Bios(0x42, 0xC0);
-  EXPECT_EQ(m.graphics.area, 0xC0);
+  EXPECT_EQ(State(m)->graphics.area, 0xC0);
   Bios(0x40);
-  EXPECT_TRUE(m.graphics.display_on);
+  EXPECT_TRUE(State(m)->graphics.display_on);
   Bios(0x41);
-  EXPECT_FALSE(m.graphics.display_on);
-  EXPECT_EQ(m.graphics.planes[0][0][0], 0x12);
+  EXPECT_FALSE(State(m)->graphics.display_on);
+  EXPECT_EQ(State(m)->graphics.planes[0][0][0], 0x12);
 }
 
 TEST_F(MachinePortsTest, OtherBiosCallsAndInterruptsDoNothing) {
   auto reference = std::make_unique<Machine>();
-  m.text.chars[0] = reference->text.chars[0] = 0x41;
+  State(m)->text.chars[0] = State(*reference)->text.chars[0] = 0x41;
   const std::uint8_t functions[] = {0x00, 0x0A, 0x0C, 0x0D, 0x16, 0xFF};
   for (std::uint8_t ah : functions) Bios(ah, 0xFF);
   pc98::Regs r;
   r.ah = 0x40;
   pc98::int86(0x21, r); // only INT 18h is answered
-  EXPECT_FALSE(m.graphics.display_on);
-  EXPECT_EQ(std::memcmp(m.text.chars, reference->text.chars, sizeof m.text.chars), 0);
-  ExpectSameGraphics(m.graphics, reference->graphics);
+  EXPECT_FALSE(State(m)->graphics.display_on);
+  EXPECT_EQ(std::memcmp(State(m)->text.chars, State(*reference)->text.chars, sizeof State(m)->text.chars), 0);
+  ExpectSameGraphics(State(m)->graphics, State(*reference)->graphics);
 }
 
 TEST_F(MachinePortsTest, KeyboardResetEmptiesBufferAndClearsErrors) {
-  m.key_buffer.words[0] = 0x1C0D;
-  m.key_buffer.count = 1;
-  m.usart.status |= pc98::UsartRxReady | pc98::UsartParityError | pc98::UsartFramingError;
+  State(m)->key_buffer.words[0] = 0x1C0D;
+  State(m)->key_buffer.count = 1;
+  State(m)->usart.status |= pc98::UsartRxReady | pc98::UsartParityError | pc98::UsartFramingError;
   Bios(0x03);
-  EXPECT_EQ(m.key_buffer.count, 0);
-  EXPECT_EQ(m.key_buffer.words[0], 0);
-  EXPECT_EQ(m.usart.status & (pc98::UsartErrors | pc98::UsartRxReady), 0);
-  EXPECT_EQ(m.usart.status & pc98::UsartTxReady, pc98::UsartTxReady);
+  EXPECT_EQ(State(m)->key_buffer.count, 0);
+  EXPECT_EQ(State(m)->key_buffer.words[0], 0);
+  EXPECT_EQ(State(m)->usart.status & (pc98::UsartErrors | pc98::UsartRxReady), 0);
+  EXPECT_EQ(State(m)->usart.status & pc98::UsartTxReady, pc98::UsartTxReady);
 }
 
 void ProgramHandler() {}
@@ -120,7 +123,7 @@ TEST_F(MachinePortsTest, VectorsSavedAndRestoredThroughDos) {
   EXPECT_EQ(saved, &Machine::SystemKeyboardHandler);
   EXPECT_FALSE(m.KeyboardHooked());
   dos::setvect(0x09, ProgramHandler);
-  EXPECT_EQ(m.vectors[0x09], &ProgramHandler);
+  EXPECT_EQ(State(m)->vectors[0x09], &ProgramHandler);
   EXPECT_TRUE(m.KeyboardHooked());
   dos::setvect(0x09, saved);
   EXPECT_FALSE(m.KeyboardHooked());

@@ -1,6 +1,7 @@
 // Running a program on its own thread: stepping it on the virtual clock, letting it run free on
 // the real one, ending it, and the same script giving the same run every time.
 #include "dos/vectors.h"
+#include "support/machine_state.h"
 #include "pc98/machine.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using testing_support::State;
 
 namespace {
 
@@ -75,11 +78,7 @@ void Spinner() {
 void BufferWait() {
   Machine& m = pc98::CurrentMachine();
   for (;;) {
-    m.Poll();
-    {
-      std::lock_guard lock(m.Mutex());
-      if (m.key_buffer.count > 0) return;
-    }
+    if (pc98::MachineAccess(m, pc98::MachineAccess::Entry::Look)->key_buffer.count > 0) return;
     m.WaitForInterrupt();
   }
 }
@@ -128,7 +127,7 @@ protected:
 TEST_F(MachineRunTest, RunUntilIdleReturnsWhenTheProgramWaitsForAKey) {
   m->Start(KeyLoop);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);
-  EXPECT_EQ(m->text.chars[0], 'R');
+  EXPECT_EQ(State(*m)->text.chars[0], 'R');
   EXPECT_TRUE(m->KeyboardHooked());
   EXPECT_EQ(Now(), 0) << "waiting with nothing scheduled lets no time pass";
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);

@@ -2,6 +2,7 @@
 // are empty, of the wrong kind or too long, catalogs with blank, extra or unusable lines, and a
 // picture without a header.
 #include "common/question_file.h"
+#include "support/machine_state.h"
 #include "game_run.h"
 #include "machine_fixture.h"
 #include "quiz/picture.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 using namespace game_run;
+
+using testing_support::State;
 
 namespace {
 
@@ -138,11 +141,11 @@ TEST_F(BadFile, PictureWithoutAHeaderIsDataFromItsFirstByte) {
   LoadPicture("raw.gt3");
   EXPECT_EQ(std::memcmp(PictureBuffer, data.data(), data.size()), 0);
   EXPECT_EQ(PictureBuffer[data.size()], 0xFF) << "then the missing bytes";
-  for (auto& plane : m.graphics.planes[0])
+  for (auto& plane : State(m)->graphics.planes[0])
     for (auto& b : plane) b = 0;
   LoadPictureAt(0, 0, "raw.gt3"); // its size reads as 0 x 0
   int touched = 0;
-  for (auto& plane : m.graphics.planes[0])
+  for (auto& plane : State(m)->graphics.planes[0])
     for (auto b : plane) touched += b != 0;
   EXPECT_EQ(touched, 0);
 }

@@ -1,7 +1,10 @@
 #include "machine_fixture.h"
+#include "support/machine_state.h"
 #include "quiz/graphics.h"
 
 #include <array>
+
+using testing_support::State;
 
 namespace {
 
@@ -10,7 +13,7 @@ protected:
   // What palette entry a drawing colour shows: bits 1 and 2 exchanged.
   static int Shown(int colour) { return (colour & 9) | ((colour & 2) << 1) | ((colour & 4) >> 1); }
   void Zero() {
-    for (auto& plane : m.graphics.planes[0])
+    for (auto& plane : State(m)->graphics.planes[0])
       for (auto& b : plane) b = 0;
   }
 };
@@ -26,7 +29,7 @@ TEST_F(GraphicsTest, WholeScreenFillInColourOne) {
   EXPECT_EQ(wrong[1] + wrong[2] + wrong[3], 0);
   for (int y : {0, 199, 399})
     for (int x : {0, 367, 368, 639}) EXPECT_EQ(GetPixel(x, y), 1) << x << "," << y;
-  EXPECT_EQ(m.graphics.grcg, pc98::GrcgMode::Off);
+  EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Off);
 }
 
 TEST_F(GraphicsTest, FillBoxTruncatesToWholeBytes) {
@@ -45,24 +48,23 @@ TEST_F(GraphicsTest, EmptyFillStillLoadsTheChargerAndSwitchesItOff) {
   };
   for (Case c : {Case{7, 10}, Case{80, 0}, Case{80, -3}}) {
     Zero();
-    m.graphics.tiles[0] = m.graphics.tiles[1] = m.graphics.tiles[2] = m.graphics.tiles[3] = 0;
+    for (auto& tile : State(m)->graphics.tiles) tile = 0;
     GrcgFillBox(0, 0, c.width, c.height, 15);
     int touched = 0;
-    for (auto& plane : m.graphics.planes[0])
+    for (auto& plane : State(m)->graphics.planes[0])
       for (auto b : plane) touched += b != 0;
     EXPECT_EQ(touched, 0) << c.width << " x " << c.height;
-    EXPECT_EQ(m.graphics.tiles[0] & m.graphics.tiles[1] & m.graphics.tiles[2] & m.graphics.tiles[3],
-              0xFF)
-        << "the tiles of colour 15 were sent";
-    EXPECT_EQ(m.graphics.grcg, pc98::GrcgMode::Off);
+    const std::uint8_t* tiles = State(m)->graphics.tiles;
+    EXPECT_EQ(tiles[0] & tiles[1] & tiles[2] & tiles[3], 0xFF) << "the tiles of colour 15 were sent";
+    EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Off);
   }
 }
 
 TEST_F(GraphicsTest, TilesFollowTheDrawingColourRule) {
   pc98::outp(0x7C, 0x80);
   GrcgSetColor(17); // only the low four bits count
-  EXPECT_EQ((std::array<int, 4>{m.graphics.tiles[0], m.graphics.tiles[1], m.graphics.tiles[2],
-                                m.graphics.tiles[3]}),
+  const std::uint8_t* tiles = State(m)->graphics.tiles;
+  EXPECT_EQ((std::array<int, 4>{tiles[0], tiles[1], tiles[2], tiles[3]}),
             (std::array<int, 4>{0xFF, 0, 0, 0}));
   pc98::outp(0x7C, 0x00);
   EXPECT_EQ(GrcgTiles[2], (TileSet{0, 0, 0x00FF, 0})) << "bit 1 goes to plane B800h";
@@ -87,29 +89,29 @@ TEST_F(GraphicsTest, EveryDrawingShowsItsEntryWithBitsOneAndTwoExchanged) {
 
 TEST_F(GraphicsTest, PaletteGoesToTheHardwareMaskedAndToTheShadowAsGiven) {
   SetPalette(3, 0x1F, 2, 3);
-  EXPECT_EQ(m.graphics.palette[3][0], 15);
-  EXPECT_EQ(m.graphics.palette[3][1], 2);
-  EXPECT_EQ(m.graphics.palette[3][2], 3);
+  EXPECT_EQ(State(m)->graphics.palette[3][0], 15);
+  EXPECT_EQ(State(m)->graphics.palette[3][1], 2);
+  EXPECT_EQ(State(m)->graphics.palette[3][2], 3);
   EXPECT_EQ(PaletteShadow[3][0], 0x1F);
   EXPECT_EQ(PaletteShadow[3][1], 2);
   EXPECT_EQ(PaletteShadow[3][2], 3);
 
   LoadPalette();
   for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(m.graphics.palette[i][c], PaletteTable[i][c]);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(State(m)->graphics.palette[i][c], PaletteTable[i][c]);
   EXPECT_EQ(PaletteTable[1][2], 7) << "the title screen's dark blue";
 }
 
 TEST_F(GraphicsTest, StartUpModeAndDisplaySwitchLeavePlanesAlone) {
   PlaneByte(2, 1234) = 0x5A;
   InitGraphics();
-  EXPECT_TRUE(m.graphics.display_on);
-  EXPECT_TRUE(m.graphics.analog16);
-  EXPECT_EQ(m.graphics.area, 0xC0);
+  EXPECT_TRUE(State(m)->graphics.display_on);
+  EXPECT_TRUE(State(m)->graphics.analog16);
+  EXPECT_EQ(State(m)->graphics.area, 0xC0);
   GraphicsOff();
-  EXPECT_FALSE(m.graphics.display_on);
+  EXPECT_FALSE(State(m)->graphics.display_on);
   GraphicsOn();
-  EXPECT_TRUE(m.graphics.display_on);
+  EXPECT_TRUE(State(m)->graphics.display_on);
   EXPECT_EQ(PlaneByte(2, 1234), 0x5A);
 }
 
@@ -117,13 +119,13 @@ TEST_F(GraphicsTest, FlipPagesKeepsDrawingAndDisplayTogether) {
   FlipPages();
   EXPECT_EQ(DrawPage, 1);
   EXPECT_EQ(ShowPage, 1);
-  EXPECT_EQ(m.graphics.access_page, 1);
-  EXPECT_EQ(m.graphics.show_page, 1);
+  EXPECT_EQ(State(m)->graphics.access_page, 1);
+  EXPECT_EQ(State(m)->graphics.show_page, 1);
   FlipPages();
   EXPECT_EQ(DrawPage, 0);
   EXPECT_EQ(ShowPage, 0);
-  EXPECT_EQ(m.graphics.access_page, 0);
-  EXPECT_EQ(m.graphics.show_page, 0);
+  EXPECT_EQ(State(m)->graphics.access_page, 0);
+  EXPECT_EQ(State(m)->graphics.show_page, 0);
 }
 
 TEST_F(GraphicsTest, XorBoxInvertsAndTwiceRestores) {

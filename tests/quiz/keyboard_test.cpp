@@ -1,5 +1,8 @@
 #include "machine_fixture.h"
+#include "support/machine_state.h"
 #include "quiz/keyboard.h"
+
+using testing_support::State;
 
 namespace {
 
@@ -25,56 +28,57 @@ TEST_F(KeyboardTest, EveryCodeLandsInKeyAsSent) {
     Deliver();
     EXPECT_EQ(Key, c.code) << c.what;
   }
-  EXPECT_EQ(m.key_buffer.count, 0) << "nothing reaches the system while hooked";
+  EXPECT_EQ(State(m)->key_buffer.count, 0) << "nothing reaches the system while hooked";
 }
 
 TEST_F(KeyboardTest, ErrorByteIsDroppedAndTheNextCodeArrives) {
   HookKeyboard();
   Key = 0x4A;
-  int eoi = m.pic.eoi_count;
+  int eoi = State(m)->pic.eoi_count;
   for (std::uint8_t flag :
        {pc98::UsartParityError, pc98::UsartOverrunError, pc98::UsartFramingError}) {
-    int resets = m.usart.resets;
+    int resets = State(m)->usart.resets;
     m.PostKey(0x4C, -1, flag);
     Deliver();
     EXPECT_EQ(Key, 0x4A) << "flag " << int(flag);
-    EXPECT_GT(m.usart.resets, resets) << "the error is reset all the same";
+    EXPECT_GT(State(m)->usart.resets, resets) << "the error is reset all the same";
   }
   m.PostKey(0x4B);
   Deliver();
   EXPECT_EQ(Key, 0x4B);
-  EXPECT_EQ(m.pic.eoi_count, eoi + 4) << "every interrupt is acknowledged";
+  EXPECT_EQ(State(m)->pic.eoi_count, eoi + 4) << "every interrupt is acknowledged";
 }
 
 TEST_F(KeyboardTest, UnhookGivesTheKeyboardBackWithoutTheGamesKeys) {
-  pc98::InterruptHandler system = m.vectors[0x09];
+  pc98::InterruptHandler system = State(m)->vectors[0x09];
   HookKeyboard();
   EXPECT_TRUE(Hooked);
-  EXPECT_EQ(m.vectors[0x09], &KeyHandler);
+  EXPECT_EQ(State(m)->vectors[0x09], &KeyHandler);
   m.PostKey(0x1E); // A, while the game runs
   Deliver();
   UnhookKeyboard();
   EXPECT_FALSE(Hooked);
-  EXPECT_EQ(m.vectors[0x09], system);
+  EXPECT_EQ(State(m)->vectors[0x09], system);
   EXPECT_FALSE(m.KeyboardHooked());
-  EXPECT_EQ(m.key_buffer.count, 0);
+  EXPECT_EQ(State(m)->key_buffer.count, 0);
 
   Key = 0;
   m.PostKey(0x1F); // S, after the game
   Deliver();
   EXPECT_EQ(Key, 0) << "the game's handler is gone";
-  ASSERT_EQ(m.key_buffer.count, 1);
-  EXPECT_EQ(m.key_buffer.words[m.key_buffer.head] >> 8, 0x1F);
+  ASSERT_EQ(State(m)->key_buffer.count, 1);
+  const pc98::KeyBuffer keys = State(m)->key_buffer;
+  EXPECT_EQ(keys.words[keys.head] >> 8, 0x1F);
 }
 
 TEST_F(KeyboardTest, UnhookWithoutHookTouchesNothing) {
   m.PostKey(0x1E); // a key waiting in the system's buffer
   Deliver();
-  ASSERT_EQ(m.key_buffer.count, 1);
-  pc98::InterruptHandler system = m.vectors[0x09];
+  ASSERT_EQ(State(m)->key_buffer.count, 1);
+  pc98::InterruptHandler system = State(m)->vectors[0x09];
   UnhookKeyboard();
-  EXPECT_EQ(m.vectors[0x09], system);
-  EXPECT_EQ(m.key_buffer.count, 1) << "no keyboard re-initialisation either";
+  EXPECT_EQ(State(m)->vectors[0x09], system);
+  EXPECT_EQ(State(m)->key_buffer.count, 1) << "no keyboard re-initialisation either";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dos/console.h"
+#include "support/machine_state.h"
 #include "dos/dos_console.h"
 #include "pc98/machine.h"
 #include "pc98/text_cells.h"
@@ -20,11 +21,13 @@
 #include <string>
 #include <unistd.h>
 
+using testing_support::State;
+
 class MachineTest : public ::testing::Test {
 protected:
   void SetUp() override {
     pc98::SetCurrentMachine(&m);
-    dos::StartDosConsole(m);
+    console.Start();
     dos::SetConsole(&console);
     Key = 0;
     Hooked = false;
@@ -44,7 +47,7 @@ protected:
   // One screen row (1-based) as UTF-8, trailing blanks dropped.
   std::string Row(int row) {
     char sjis[pc98::TextColumns * 2 + 1];
-    pc98::CellsToSjis(&m.text.chars[(row - 1) * pc98::TextColumns], pc98::TextColumns, sjis,
+    pc98::CellsToSjis(&State(m)->text.chars[(row - 1) * pc98::TextColumns], pc98::TextColumns, sjis,
                       sizeof sjis);
     std::string s = text::SjisToUtf8(sjis);
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -52,10 +55,10 @@ protected:
   }
 
   std::uint8_t Attr(int column, int row) {
-    return m.text.attrs[(row - 1) * pc98::TextColumns + (column - 1)];
+    return State(m)->text.attrs[(row - 1) * pc98::TextColumns + (column - 1)];
   }
 
-  std::uint8_t& PlaneByte(int plane, int offset) { return m.graphics.planes[0][plane][offset]; }
+  std::uint8_t& PlaneByte(int plane, int offset) { return State(m)->graphics.planes[0][plane][offset]; }
 
   pc98::Machine m{pc98::ClockKind::Virtual};
   dos::MachineConsole console{m};

@@ -2,12 +2,15 @@
 // 32767 x 32767 over a few bytes kept the reader busy for minutes, storing 0xFF into memory
 // far beyond the planes' visible part.
 #include "machine_fixture.h"
+#include "support/machine_state.h"
 #include "quiz/picture.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+using testing_support::State;
 
 namespace {
 
@@ -58,7 +61,7 @@ TEST_F(PictureRegressionTest, OnlyWhatLiesOnTheScreenIsStored) {
     std::fputs(c.header, f);
     std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
-    for (auto& plane : m.graphics.planes[0])
+    for (auto& plane : State(m)->graphics.planes[0])
       for (auto& b : plane) b = 0;
 
     LoadPictureAt(c.x, c.y, "at.gt3");

@@ -1,10 +1,13 @@
 #include "machine_fixture.h"
+#include "support/machine_state.h"
 #include "pc98/conio.h"
 #include "quiz/picture.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using testing_support::State;
 
 namespace {
 
@@ -25,7 +28,7 @@ protected:
     std::fclose(f);
   }
   void Zero() {
-    for (auto& plane : m.graphics.planes[0])
+    for (auto& plane : State(m)->graphics.planes[0])
       for (auto& b : plane) b = 0;
   }
 
@@ -112,7 +115,7 @@ TEST_F(PictureTest, LoadAtTakesTheFilesOwnSize) {
   Zero();
   LoadPictureAt(0, 0, "h0.gt3");
   int touched = 0;
-  for (auto& plane : m.graphics.planes[0])
+  for (auto& plane : State(m)->graphics.planes[0])
     for (auto b : plane) touched += b != 0;
   EXPECT_EQ(touched, 0) << "height 0 reads no data";
 }

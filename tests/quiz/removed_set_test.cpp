@@ -29,8 +29,8 @@ TEST(RemovedSet, ChosenAfterStartUpEndsTheGame) {
   Hooked = false;
   pc98::Machine m(pc98::ClockKind::Virtual);
   pc98::SetCurrentMachine(&m);
-  dos::StartDosConsole(m);
   dos::MachineConsole console(m);
+  console.Start();
   dos::SetConsole(&console);
   m.Start(QuizMain);
   ASSERT_EQ(m.RunUntilIdle(60000, 10000), pc98::Machine::StepEnd::Idle);

@@ -44,13 +44,13 @@ TEST(EscapeSequences, EachGoesOutAsEscThenItsTail) {
 class ScreenControlTest : public MachineTest {};
 
 TEST_F(ScreenControlTest, FunctionKeyLineFollowsTheSequences) {
-  ASSERT_TRUE(m.dos_console.fkey_line);
+  ASSERT_TRUE(console.FunctionKeyLine());
   ASSERT_NE(Row(25), "");
   FkeyLineOff();
-  EXPECT_FALSE(m.dos_console.fkey_line);
+  EXPECT_FALSE(console.FunctionKeyLine());
   EXPECT_EQ(Row(25), "");
   FkeyLineOn();
-  EXPECT_TRUE(m.dos_console.fkey_line);
+  EXPECT_TRUE(console.FunctionKeyLine());
   EXPECT_NE(Row(25), "");
 }
 
