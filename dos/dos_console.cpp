@@ -143,7 +143,8 @@ void MachineConsole::Escape(pc98::MachineAccess& m, std::uint8_t b) {
   Byte(m, b);
 }
 
-void MachineConsole::ControlSequence(pc98::MachineAccess& m, const char* params, int length, char final) {
+void MachineConsole::ControlSequence(pc98::MachineAccess& m, const char* params, int length,
+                                     char final) {
   bool private_mode = length > 0 && params[0] == '>';
   int values[MaxParams] = {};
   int count = 1;
@@ -170,8 +171,7 @@ void MachineConsole::ControlSequence(pc98::MachineAccess& m, const char* params,
     break;
   case 'K':
     if (count == 1 && values[0] == 2 && k.y <= m.LastTextRow()) {
-      pc98::FillCells(m, 0, k.y, pc98::TextColumns - 1, k.y, pc98::BlankCell,
-                      attr_);
+      pc98::FillCells(m, 0, k.y, pc98::TextColumns - 1, k.y, pc98::BlankCell, attr_);
     }
     break;
   case 'H':
@@ -187,7 +187,8 @@ void MachineConsole::ControlSequence(pc98::MachineAccess& m, const char* params,
   }
 }
 
-void MachineConsole::Print(pc98::MachineAccess& m, std::uint8_t lead, std::uint8_t trail, int length) {
+void MachineConsole::Print(pc98::MachineAccess& m, std::uint8_t lead, std::uint8_t trail,
+                           int length) {
   pc98::CellPair c = length == 2 ? pc98::SjisCells(lead, trail) : pc98::AnkCell(lead);
   pc98::CrtCursor& k = m->cursor;
   int last = m.LastTextRow();
@@ -227,8 +228,7 @@ void MachineConsole::LineFeed(pc98::MachineAccess& m) {
 }
 
 void MachineConsole::ClearScreen(pc98::MachineAccess& m) {
-  pc98::FillCells(m, 0, 0, pc98::TextColumns - 1, pc98::TextRows - 1, pc98::BlankCell,
-                  attr_);
+  pc98::FillCells(m, 0, 0, pc98::TextColumns - 1, pc98::TextRows - 1, pc98::BlankCell, attr_);
   if (fkey_line_) DrawFunctionKeyRow(m, attr_);
   MoveTo(m, 0, 0);
 }

@@ -5,8 +5,8 @@
 // function-key line.
 #include "dos/console.h"
 #include "fuzz_support.h"
-#include "pc98/machine_access.h"
 #include "pc98/conio.h"
+#include "pc98/machine_access.h"
 
 #include <cstddef>
 #include <cstdint>

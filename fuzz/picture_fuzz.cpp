@@ -2,8 +2,8 @@
 // little-endian) at which LoadPictureAt places it; the rest is the file. It is read by
 // LoadPicture and shown where the game shows its pictures, then placed with LoadPictureAt.
 #include "fuzz_support.h"
-#include "pc98/machine_access.h"
 #include "game_state.h"
+#include "pc98/machine_access.h"
 #include "quiz/picture.h"
 
 #include <cstddef>

@@ -20,8 +20,8 @@ inline constexpr int TextColumns = 80;
 inline constexpr int TextRows = 25;
 inline constexpr int TextCells = TextColumns * TextRows;
 
-inline constexpr int PlaneSize = 0x8000;    // bytes a plane has
-inline constexpr int PlaneVisible = 32000;  // 80 bytes x 400 lines
+inline constexpr int PlaneSize = 0x8000;   // bytes a plane has
+inline constexpr int PlaneVisible = 32000; // 80 bytes x 400 lines
 inline constexpr int PlaneCount = 4;
 
 inline constexpr std::uint16_t SegTextChars = 0xA000;
@@ -69,7 +69,7 @@ struct FarPtr {
 
 void outp(std::uint16_t port, std::uint8_t value);
 std::uint8_t inp(std::uint16_t port);
-void int86(int number, Regs& regs);  // INT 18h; any other number is ignored
-void WaitForInterrupt();             // the stand-in for HLT in every busy wait
+void int86(int number, Regs& regs); // INT 18h; any other number is ignored
+void WaitForInterrupt();            // the stand-in for HLT in every busy wait
 
-}  // namespace pc98
+} // namespace pc98

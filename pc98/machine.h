@@ -21,35 +21,35 @@ struct ScreenSnapshot {
   int status = 0;
   std::uint16_t chars[TextCells] = {};
   std::uint8_t attrs[TextCells] = {};
-  std::uint8_t planes[PlaneCount][PlaneVisible] = {};  // the page shown
+  std::uint8_t planes[PlaneCount][PlaneVisible] = {}; // the page shown
   std::uint8_t palette[16][3] = {};
   bool graphics_on = false;
   GrcgMode grcg = GrcgMode::Off;
   CrtCursor cursor;
   ConsoleState console;
-  bool fkey_line = true;  // the DOS console keeps its row at the bottom
+  bool fkey_line = true; // the DOS console keeps its row at the bottom
   bool keyboard_hooked = false;
 };
 
 class Machine {
 public:
   explicit Machine(ClockKind clock = ClockKind::Virtual);
-  ~Machine();  // a guest still running is terminated and joined
+  ~Machine(); // a guest still running is terminated and joined
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   // The machine's own keyboard handler (vector 09h until a program replaces it): reads the
   // 8251, puts make codes with their character into the key buffer, ends the interrupt.
   static void SystemKeyboardHandler();
-  bool KeyboardHooked();  // a program has put its own handler on vector 09h
+  bool KeyboardHooked(); // a program has put its own handler on vector 09h
 
   // ---- Guest side (called on the program's thread, through the stand-in calls). Each takes
   // the lock itself and may run an interrupt handler, so call none of them holding it.
-  void Touch();             // every stand-in call: deliver due events, honour termination
-  void Poll();              // Touch for a call that only looks (a key wait): not activity
-  void WaitForInterrupt();  // the stand-in for HLT in every busy wait
-  void SleepMs(int ms);     // time passes; events due meanwhile are delivered at their time
-  std::int64_t NowMs();     // machine clock: real or virtual milliseconds since start
+  void Touch();            // every stand-in call: deliver due events, honour termination
+  void Poll();             // Touch for a call that only looks (a key wait): not activity
+  void WaitForInterrupt(); // the stand-in for HLT in every busy wait
+  void SleepMs(int ms);    // time passes; events due meanwhile are delivered at their time
+  std::int64_t NowMs();    // machine clock: real or virtual milliseconds since start
   std::uint8_t ReadByte(std::uint16_t seg, std::uint32_t off);
   void WriteByte(std::uint16_t seg, std::uint32_t off, std::uint8_t value);
   std::uint8_t In(std::uint16_t port);
@@ -57,9 +57,9 @@ public:
   void Int18(Regs& regs);
 
   // ---- Host side.
-  void PostKey(std::uint8_t code, std::int64_t at_ms = -1, std::uint8_t errors = 0);  // -1: now
+  void PostKey(std::uint8_t code, std::int64_t at_ms = -1, std::uint8_t errors = 0); // -1: now
   void Snapshot(ScreenSnapshot& out);
-  std::uint64_t ScreenVersion();  // raised by every change the screen can show
+  std::uint64_t ScreenVersion(); // raised by every change the screen can show
 
   // Lets a front-end sleep until there is something to show: `wake` is called on the
   // program's thread, with the lock held, when the program is about to wait (idle or asleep)
@@ -72,25 +72,25 @@ public:
   void Start(GuestEntry entry);
 
   enum class StepEnd : std::uint8_t {
-    Idle,          // waiting for a key, no event pending or scheduled
-    TimeReached,   // RunFor's span has passed
-    VirtualLimit,  // RunUntilIdle's virtual time limit passed before the program settled
-    WallTimeout,   // the wall-clock limit passed; the program is held at its next stand-in call
+    Idle,         // waiting for a key, no event pending or scheduled
+    TimeReached,  // RunFor's span has passed
+    VirtualLimit, // RunUntilIdle's virtual time limit passed before the program settled
+    WallTimeout,  // the wall-clock limit passed; the program is held at its next stand-in call
     Exited,
   };
   // virtual_limit_ms and ms are spans of virtual time from now.
   StepEnd RunUntilIdle(std::int64_t virtual_limit_ms, int wall_limit_ms);
   StepEnd RunFor(std::int64_t ms, int wall_limit_ms);
 
-  bool WaitExit(int timeout_ms);  // real clock: true once the program has ended
-  void Terminate(int status);     // ends a running program at its next stand-in call
+  bool WaitExit(int timeout_ms); // real clock: true once the program has ended
+  void Terminate(int status);    // ends a running program at its next stand-in call
   bool Exited();
   int ExitStatus();
 
 private:
   friend class MachineAccess;
   struct Impl;
-  Impl* impl_ = nullptr;  // the lock, the emulated state, clock, event queue and run control
+  Impl* impl_ = nullptr; // the lock, the emulated state, clock, event queue and run control
 };
 
 // The machine the stand-in calls reach. The host sets it before it starts a program; tests set
@@ -98,4 +98,4 @@ private:
 Machine& CurrentMachine();
 void SetCurrentMachine(Machine* machine);
 
-}  // namespace pc98
+} // namespace pc98

@@ -14,9 +14,9 @@ namespace pc98 {
 class SCOPED_CAPABILITY MachineAccess {
 public:
   enum class Entry : std::uint8_t {
-    Call,  // a stand-in call: due events are delivered first; counts as activity
-    Look,  // a call that only looks (a key wait): delivers, but is no activity
-    Host,  // the host or a test setting up: nothing is delivered
+    Call, // a stand-in call: due events are delivered first; counts as activity
+    Look, // a call that only looks (a key wait): delivers, but is no activity
+    Host, // the host or a test setting up: nothing is delivered
   };
 
   explicit MachineAccess(Machine& m, Entry entry = Entry::Call) ACQUIRE(m.impl_->mutex);
@@ -39,4 +39,4 @@ private:
   MachineState& state_;
 };
 
-}  // namespace pc98
+} // namespace pc98

@@ -19,16 +19,16 @@ namespace pc98 {
 namespace io {
 inline constexpr std::uint16_t Pic = 0x00;
 inline constexpr std::uint16_t KeyData = 0x41;
-inline constexpr std::uint16_t KeyStatus = 0x43;  // read: status; write: command
+inline constexpr std::uint16_t KeyStatus = 0x43; // read: status; write: command
 inline constexpr std::uint8_t PicEoi = 0x20;
-inline constexpr std::uint8_t UsartErrorReset = 0x16;  // error reset, receiver enable, DTR
-}  // namespace io
+inline constexpr std::uint8_t UsartErrorReset = 0x16; // error reset, receiver enable, DTR
+} // namespace io
 
 struct KeyEvent {
   std::int64_t time_ms = 0;
   std::uint8_t code = 0;
-  std::uint8_t errors = 0;  // 8251 error bits delivered with the byte (tests)
-  std::uint64_t order = 0;  // ties at one time keep their posting order
+  std::uint8_t errors = 0; // 8251 error bits delivered with the byte (tests)
+  std::uint64_t order = 0; // ties at one time keep their posting order
 };
 
 struct Machine::Impl {
@@ -53,8 +53,8 @@ struct Machine::Impl {
 
   // The 8259's request latch for IRQ 1: a byte arrived while the line could not interrupt.
   bool irq1_requested GUARDED_BY(mutex) = false;
-  int handler_depth GUARDED_BY(mutex) = 0;  // > 0 while an interrupt handler runs on the guest
-  bool activity GUARDED_BY(mutex) = false;  // a stand-in call or an interrupt since the last wait
+  int handler_depth GUARDED_BY(mutex) = 0; // > 0 while an interrupt handler runs on the guest
+  bool activity GUARDED_BY(mutex) = false; // a stand-in call or an interrupt since the last wait
 
   // System keyboard handler: modifiers it tracks to choose characters.
   bool shift_down GUARDED_BY(mutex) = false;
@@ -63,34 +63,34 @@ struct Machine::Impl {
 
   // Run control. The thread is made by Start under the lock and joined by the destructor.
   std::thread thread;
-  std::thread::id guest_id GUARDED_BY(mutex);  // set by Start; before that any caller is the guest
+  std::thread::id guest_id GUARDED_BY(mutex); // set by Start; before that any caller is the guest
   bool started GUARDED_BY(mutex) = false;
-  bool entered GUARDED_BY(mutex) = false;  // the program's thread has begun
+  bool entered GUARDED_BY(mutex) = false; // the program's thread has begun
   bool exited GUARDED_BY(mutex) = false;
   int status GUARDED_BY(mutex) = 0;
   bool terminating GUARDED_BY(mutex) = false;
   int terminate_status GUARDED_BY(mutex) = 0;
-  bool guest_blocked GUARDED_BY(mutex) = false;  // the guest waits inside the machine
-  bool guest_idle GUARDED_BY(mutex) = false;  // real clock: waiting for a key, nothing scheduled
+  bool guest_blocked GUARDED_BY(mutex) = false; // the guest waits inside the machine
+  bool guest_idle GUARDED_BY(mutex) = false;    // real clock: waiting for a key, nothing scheduled
 
   HostWake host_wake GUARDED_BY(mutex) = nullptr;
   void* host_wake_context GUARDED_BY(mutex) = nullptr;
-  std::uint64_t woken_version GUARDED_BY(mutex) = 0;  // the screen_version last woken for
+  std::uint64_t woken_version GUARDED_BY(mutex) = 0; // the screen_version last woken for
 
   Grant grant GUARDED_BY(mutex) = Grant::None;
-  std::int64_t grant_limit_ms GUARDED_BY(mutex) = 0;  // Until: the target; UntilIdle: the limit
+  std::int64_t grant_limit_ms GUARDED_BY(mutex) = 0; // Until: the target; UntilIdle: the limit
   bool step_done GUARDED_BY(mutex) = false;
   StepEnd step_end GUARDED_BY(mutex) = StepEnd::Idle;
 
-  std::condition_variable guest_cv;  // wakes the guest: a grant, an event, termination
-  std::condition_variable host_cv;   // wakes the host: a step ended, the guest exited
+  std::condition_variable guest_cv; // wakes the guest: a grant, an event, termination
+  std::condition_variable host_cv;  // wakes the host: a step ended, the guest exited
 
   // Guest side; each takes the machine's lock held and may release it while a handler runs.
   // A stand-in call's entry; a poll (counts = false) does not count as activity.
   void Touch(Lock& lock, bool counts = true) REQUIRES(mutex);
   void DeliverDue(Lock& lock) REQUIRES(mutex);
-  void RaiseIrq1() REQUIRES(mutex);  // lets the lock go while the handler runs
-  void AwaitGrant(Lock& lock) REQUIRES(mutex);  // holds a stepped guest; throws on exit
+  void RaiseIrq1() REQUIRES(mutex);            // lets the lock go while the handler runs
+  void AwaitGrant(Lock& lock) REQUIRES(mutex); // holds a stepped guest; throws on exit
   void EndStep(StepEnd end) REQUIRES(mutex);
   void Wait(Lock& lock) REQUIRES(mutex);
   void Sleep(Lock& lock, std::int64_t ms) REQUIRES(mutex);
@@ -120,4 +120,4 @@ struct Machine::Impl {
   }
 };
 
-}  // namespace pc98
+} // namespace pc98

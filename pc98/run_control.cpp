@@ -206,8 +206,8 @@ void Machine::Impl::GuestMain(GuestEntry entry) {
   WakeHost(true);
 }
 
-Machine::StepEnd Machine::Impl::Step(Lock& lock, Grant kind,
-                                     std::int64_t limit_ms, std::chrono::milliseconds wall) {
+Machine::StepEnd Machine::Impl::Step(Lock& lock, Grant kind, std::int64_t limit_ms,
+                                     std::chrono::milliseconds wall) {
   grant = kind;
   grant_limit_ms = limit_ms;
   step_done = false;
@@ -293,7 +293,8 @@ Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_l
   }
   if (s.exited) return StepEnd::Exited;
   if (s.clock == ClockKind::Real) {
-    s.host_cv.wait_for(lock.native(), wall, [&]() REQUIRES(s.mutex) { return s.exited || s.guest_idle; });
+    s.host_cv.wait_for(lock.native(), wall,
+                       [&]() REQUIRES(s.mutex) { return s.exited || s.guest_idle; });
     if (s.exited) return StepEnd::Exited;
     return s.guest_idle ? StepEnd::Idle : StepEnd::WallTimeout;
   }

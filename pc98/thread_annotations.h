@@ -48,4 +48,4 @@ private:
   std::unique_lock<std::mutex> lock_;
 };
 
-}  // namespace pc98
+} // namespace pc98

@@ -1,6 +1,6 @@
 #include "dos/dos_console.h"
-#include "support/machine_state.h"
 #include "pc98/console_fixture.h"
+#include "support/machine_state.h"
 
 #include <gtest/gtest.h>
 #include <string>

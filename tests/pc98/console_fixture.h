@@ -3,9 +3,9 @@
 #pragma once
 
 #include "pc98/conio.h"
-#include "support/machine_state.h"
 #include "pc98/machine.h"
 #include "pc98/text_cells.h"
+#include "support/machine_state.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // interrupt, error flags, and the machine's own handler filling the key buffer. The test thread
 // is the program here: events are delivered at its stand-in calls.
 #include "dos/vectors.h"
-#include "support/machine_state.h"
 #include "pc98/machine.h"
+#include "support/machine_state.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -176,7 +176,8 @@ TEST_F(MachineInterruptTest, SystemHandlerDropsErrorsAndOverflow) {
   m.PostKey(0x11);
   m.Touch();
   EXPECT_EQ(BufferWords(m), (std::vector<std::uint16_t>{0x1177}));
-  EXPECT_EQ(State(m)->usart.status & pc98::UsartErrors, 0) << "it resets the error for the next byte";
+  EXPECT_EQ(State(m)->usart.status & pc98::UsartErrors, 0)
+      << "it resets the error for the next byte";
 
   for (int i = 0; i < 20; ++i) m.PostKey(static_cast<std::uint8_t>(0x01 + i % 9));
   m.Touch();

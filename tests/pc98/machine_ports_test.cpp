@@ -1,7 +1,7 @@
 // Palette, mode and unknown ports, the display BIOS and the DOS vector calls.
 #include "dos/vectors.h"
-#include "support/machine_state.h"
 #include "pc98/machine.h"
+#include "support/machine_state.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -101,7 +101,9 @@ TEST_F(MachinePortsTest, OtherBiosCallsAndInterruptsDoNothing) {
   r.ah = 0x40;
   pc98::int86(0x21, r); // only INT 18h is answered
   EXPECT_FALSE(State(m)->graphics.display_on);
-  EXPECT_EQ(std::memcmp(State(m)->text.chars, State(*reference)->text.chars, sizeof State(m)->text.chars), 0);
+  EXPECT_EQ(
+      std::memcmp(State(m)->text.chars, State(*reference)->text.chars, sizeof State(m)->text.chars),
+      0);
   ExpectSameGraphics(State(m)->graphics, State(*reference)->graphics);
 }
 

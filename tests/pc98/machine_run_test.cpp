@@ -1,8 +1,8 @@
 // Running a program on its own thread: stepping it on the virtual clock, letting it run free on
 // the real one, ending it, and the same script giving the same run every time.
 #include "dos/vectors.h"
-#include "support/machine_state.h"
 #include "pc98/machine.h"
+#include "support/machine_state.h"
 
 #include <cstdint>
 #include <cstdio>

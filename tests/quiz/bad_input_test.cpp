@@ -2,11 +2,11 @@
 // are empty, of the wrong kind or too long, catalogs with blank, extra or unusable lines, and a
 // picture without a header.
 #include "common/question_file.h"
-#include "support/machine_state.h"
 #include "game_run.h"
 #include "machine_fixture.h"
 #include "quiz/picture.h"
 #include "quiz/question_bank.h"
+#include "support/machine_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "machine_fixture.h"
-#include "support/machine_state.h"
 #include "quiz/graphics.h"
+#include "support/machine_state.h"
 
 #include <array>
 
@@ -55,7 +55,8 @@ TEST_F(GraphicsTest, EmptyFillStillLoadsTheChargerAndSwitchesItOff) {
       for (auto b : plane) touched += b != 0;
     EXPECT_EQ(touched, 0) << c.width << " x " << c.height;
     const std::uint8_t* tiles = State(m)->graphics.tiles;
-    EXPECT_EQ(tiles[0] & tiles[1] & tiles[2] & tiles[3], 0xFF) << "the tiles of colour 15 were sent";
+    EXPECT_EQ(tiles[0] & tiles[1] & tiles[2] & tiles[3], 0xFF)
+        << "the tiles of colour 15 were sent";
     EXPECT_EQ(State(m)->graphics.grcg, pc98::GrcgMode::Off);
   }
 }

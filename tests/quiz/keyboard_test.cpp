@@ -1,6 +1,6 @@
 #include "machine_fixture.h"
-#include "support/machine_state.h"
 #include "quiz/keyboard.h"
+#include "support/machine_state.h"
 
 using testing_support::State;
 

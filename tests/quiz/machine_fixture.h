@@ -3,12 +3,12 @@
 #pragma once
 
 #include "dos/console.h"
-#include "support/machine_state.h"
 #include "dos/dos_console.h"
 #include "pc98/machine.h"
 #include "pc98/text_cells.h"
 #include "quiz/graphics.h"
 #include "quiz/keyboard.h"
+#include "support/machine_state.h"
 #include "support/temp_dir.h"
 #include "text/utf8.h"
 
@@ -58,7 +58,9 @@ protected:
     return State(m)->text.attrs[(row - 1) * pc98::TextColumns + (column - 1)];
   }
 
-  std::uint8_t& PlaneByte(int plane, int offset) { return State(m)->graphics.planes[0][plane][offset]; }
+  std::uint8_t& PlaneByte(int plane, int offset) {
+    return State(m)->graphics.planes[0][plane][offset];
+  }
 
   pc98::Machine m{pc98::ClockKind::Virtual};
   dos::MachineConsole console{m};

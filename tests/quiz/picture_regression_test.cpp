@@ -2,8 +2,8 @@
 // 32767 x 32767 over a few bytes kept the reader busy for minutes, storing 0xFF into memory
 // far beyond the planes' visible part.
 #include "machine_fixture.h"
-#include "support/machine_state.h"
 #include "quiz/picture.h"
+#include "support/machine_state.h"
 
 #include <cstdio>
 #include <functional>

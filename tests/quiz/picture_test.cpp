@@ -1,7 +1,7 @@
 #include "machine_fixture.h"
-#include "support/machine_state.h"
 #include "pc98/conio.h"
 #include "quiz/picture.h"
+#include "support/machine_state.h"
 
 #include <cstdio>
 #include <string>
