@@ -71,6 +71,14 @@ public:
   // RunUntilIdle / RunFor and does not run in between; with the real clock it runs free.
   void Start(GuestEntry entry);
 
+  // For a host with no thread to spare (a page in a browser): runs entry on the calling thread,
+  // with the real clock, until it ends, and returns its exit status. Where the program would
+  // block, the machine instead calls `yield` without its lock held, so the host can show the
+  // screen and post what came in; yield returns within max_ms milliseconds (-1: no limit, once
+  // something has come in), and the program carries on as after any wait.
+  using HostYield = void (*)(void* context, std::int64_t max_ms);
+  int RunHere(GuestEntry entry, HostYield yield, void* context);
+
   enum class StepEnd : std::uint8_t {
     Idle,         // waiting for a key, no event pending or scheduled
     TimeReached,  // RunFor's span has passed

@@ -73,6 +73,9 @@ struct Machine::Impl {
   bool guest_blocked GUARDED_BY(mutex) = false; // the guest waits inside the machine
   bool guest_idle GUARDED_BY(mutex) = false;    // real clock: waiting for a key, nothing scheduled
 
+  HostYield yield GUARDED_BY(mutex) = nullptr; // RunHere: the host's turn while the guest waits
+  void* yield_context GUARDED_BY(mutex) = nullptr;
+
   HostWake host_wake GUARDED_BY(mutex) = nullptr;
   void* host_wake_context GUARDED_BY(mutex) = nullptr;
   std::uint64_t woken_version GUARDED_BY(mutex) = 0; // the screen_version last woken for

@@ -119,6 +119,18 @@ void Machine::Impl::WakeHost(bool always) {
 void Machine::Impl::WaitReal(Lock& lock, std::int64_t until_ms) {
   WakeHost(false);
   guest_blocked = true;
+  if (yield) {
+    // The host runs on this thread: nobody else can post an event or end the wait, so the
+    // host gets its turn here, and the caller looks at the queue again afterwards.
+    std::int64_t max_ms = until_ms == Forever ? -1 : std::max<std::int64_t>(until_ms - Now(), 0);
+    HostYield turn = yield;
+    void* context = yield_context;
+    mutex.unlock();
+    turn(context, max_ms);
+    mutex.lock();
+    guest_blocked = false;
+    return;
+  }
   if (until_ms == Forever) {
     guest_cv.wait(lock.native());
   } else {
@@ -281,6 +293,24 @@ void Machine::Start(GuestEntry entry) {
   // The new thread's first step takes the lock, so it cannot look at guest_id before it is set.
   s.thread = std::thread([this, entry] { impl_->GuestMain(entry); });
   s.guest_id = s.thread.get_id();
+}
+
+int Machine::RunHere(GuestEntry entry, HostYield yield, void* context) {
+  Impl& s = *impl_;
+  {
+    Lock lock(s.mutex);
+    if (s.started || s.clock != ClockKind::Real) {
+      std::fprintf(stderr, "pc98: a program runs here only once, and only on the real clock\n");
+      return exit_status::UnexpectedError;
+    }
+    s.started = true;
+    s.guest_id = std::this_thread::get_id();
+    s.yield = yield;
+    s.yield_context = context;
+  }
+  s.GuestMain(entry);
+  Lock lock(s.mutex);
+  return s.status;
 }
 
 Machine::StepEnd Machine::RunUntilIdle(std::int64_t virtual_limit_ms, int wall_limit_ms) {

@@ -322,4 +322,62 @@ TEST_F(MachineRunTest, DirectCallerWaitsOnlyForWhatIsScheduled) {
   EXPECT_EQ(Now(), 850);
 }
 
+// ---- A program run on the host's own thread: the host's turn comes where the program waits.
+
+struct HostTurns {
+  Machine* machine = nullptr;
+  std::vector<std::int64_t> limits; // max_ms of every turn
+  std::vector<std::uint8_t> keys;   // posted one a turn, from the front
+};
+
+void TakeTurn(void* context, std::int64_t max_ms) {
+  auto* turns = static_cast<HostTurns*>(context);
+  turns->limits.push_back(max_ms);
+  if (!turns->keys.empty()) {
+    turns->machine->PostKey(turns->keys.front());
+    turns->keys.erase(turns->keys.begin());
+  }
+}
+
+TEST_F(MachineRunTest, ProgramRunHereWaitsInTheHostsTurns) {
+  m = nullptr;
+  m = std::make_unique<Machine>(pc98::ClockKind::Real);
+  pc98::SetCurrentMachine(m.get());
+  HostTurns turns{m.get(), {}, {0x1C, 0x00}};
+  EXPECT_EQ(m->RunHere(KeyLoop, &TakeTurn, &turns), 0);
+  EXPECT_TRUE(m->Exited());
+  ASSERT_EQ(turns.limits.size(), 2u) << "one turn a key: the program waits for nothing else";
+  EXPECT_EQ(turns.limits[0], -1);
+  EXPECT_EQ(turns.limits[1], -1);
+  ASSERT_EQ(Trace.size(), 2u);
+  EXPECT_EQ(Trace[0].substr(0, 6), "key 1C");
+  EXPECT_EQ(Trace[1].substr(0, 6), "key 00");
+}
+
+TEST_F(MachineRunTest, ProgramRunHereSleepsInTurnsThatEndWithTheSleep) {
+  m = nullptr;
+  m = std::make_unique<Machine>(pc98::ClockKind::Real);
+  pc98::SetCurrentMachine(m.get());
+  HostTurns turns{m.get(), {}, {}};
+  // The host posts ESC only once the sleep is over, as a page would when a key comes later.
+  auto program = [] {
+    pc98::CurrentMachine().SleepMs(30);
+    Note("woke");
+    throw pc98::ProgramExit{5};
+  };
+  EXPECT_EQ(m->RunHere(program, &TakeTurn, &turns), 5);
+  ASSERT_FALSE(turns.limits.empty());
+  for (std::int64_t limit : turns.limits) {
+    EXPECT_GE(limit, 0);
+    EXPECT_LE(limit, 30);
+  }
+  EXPECT_GE(Now(), 30);
+}
+
+TEST_F(MachineRunTest, RunHereNeedsTheRealClock) {
+  HostTurns turns{m.get(), {}, {}};
+  EXPECT_NE(m->RunHere(KeyLoop, &TakeTurn, &turns), 0);
+  EXPECT_TRUE(turns.limits.empty());
+}
+
 } // namespace
