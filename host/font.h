@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ public:
   const CellDots& Cell(std::uint16_t word) const { return cells_[word]; }
 
   bool HasFallback() const { return has_fallback_; }
+
+  // The compact form for hosts that cannot read the font files (the web build): a bitmap of the
+  // cell words that show any dot, then those words' dots in order (host/font_pack.cpp). Unpack
+  // takes no word beyond what the data holds; on a damaged pack it returns false with a message.
+  std::vector<std::uint8_t> Pack() const;
+  bool Unpack(const std::uint8_t* data, std::size_t size, std::string& error);
 
 private:
   std::vector<CellDots> cells_; // one per word, built when loaded

@@ -1,16 +1,11 @@
 #include "host/startup.h"
 
 #include "common/exit_status.h"
-#include "dos/console.h"
-#include "dos/dos_console.h"
-#include "dos/stdio.h"
 #include "host/headless.h"
-#include "text/utf8.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <ostream>
 #include <unistd.h>
 
 namespace host {
@@ -80,29 +75,6 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
   message = "nothing to show the program on: " + no_window + "; " + no_terminal + "; and " +
             ScriptVariable + " is not set for a headless run (see docs/headless.md)";
   return nullptr;
-}
-
-int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
-                  std::ostream& messages) {
-  int status = 0;
-  {
-    // The machine is large; it lives on the heap.
-    auto machine = std::make_unique<pc98::Machine>(front_end.Clock());
-    pc98::SetCurrentMachine(machine.get());
-    dos::MachineConsole console(*machine);
-    console.Start();
-    dos::SetConsole(&console);
-    status = front_end.Run(*machine, entry);
-    machine.reset(); // joins the program's thread before the console it wrote to goes
-    dos::SetConsole(nullptr);
-    pc98::SetCurrentMachine(nullptr);
-  }
-  // The program's own message may have been on a screen that is gone now; say it here too.
-  const dos::OpenFailure& failure = dos::LastOpenFailure();
-  if (failure.failed)
-    messages << program << ": cannot open " << text::SjisToUtf8(failure.name) << ": "
-             << failure.reason << '\n';
-  return status;
 }
 
 int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {

@@ -71,6 +71,40 @@ TEST(Font, DamagedFilesAreRefusedCleanly) {
 
 // A headless run that writes only text and state never touches the font; one that writes a
 // picture needs it and says which file is missing.
+// The packed form gives back every cell word's dots; a pack that is cut, padded or not one at
+// all is refused and leaves the font as it was.
+TEST(Font, PackedFormGivesBackEveryCell) {
+  host::Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load(error)) << error;
+  const std::vector<std::uint8_t> pack = font.Pack();
+  host::Font unpacked;
+  ASSERT_TRUE(unpacked.Unpack(pack.data(), pack.size(), error)) << error;
+  for (int word = 0; word < 0x10000; ++word)
+    ASSERT_EQ(unpacked.Cell(static_cast<std::uint16_t>(word)),
+              font.Cell(static_cast<std::uint16_t>(word)))
+        << std::hex << word;
+  EXPECT_EQ(unpacked.HasFallback(), font.HasFallback());
+
+  std::vector<std::uint8_t> padded = pack, wrong = pack;
+  padded.push_back(0);
+  wrong[0] = 'X';
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } bad[] = {
+      {"empty", {}},
+      {"header alone", {pack.begin(), pack.begin() + 6}},
+      {"cut in the glyphs", {pack.begin(), pack.end() - 1}},
+      {"a byte too many", padded},
+      {"another magic", wrong},
+  };
+  for (const auto& b : bad) {
+    EXPECT_FALSE(unpacked.Unpack(b.bytes.data(), b.bytes.size(), error)) << b.what;
+    EXPECT_EQ(unpacked.Cell('A'), font.Cell('A')) << b.what;
+  }
+}
+
 TEST(Font, OnlyAPictureDumpNeedsTheFont) {
   TempDir fonts, out;
   setenv(host::FontDirVariable, fonts.Path().c_str(), 1);

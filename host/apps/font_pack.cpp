@@ -1,0 +1,29 @@
+// Writes the packed font the web build ships (host/font_pack.cpp), from the font files the
+// other hosts read: fontpack OUT.
+#include "host/font.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fontpack OUT\n";
+    return 2;
+  }
+  host::Font font;
+  std::string error;
+  if (!font.Load(error)) {
+    std::cerr << "fontpack: " << error << '\n';
+    return 1;
+  }
+  const std::vector<std::uint8_t> pack = font.Pack();
+  std::ofstream out(argv[1], std::ios::binary);
+  out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "fontpack: cannot write " << argv[1] << '\n';
+    return 1;
+  }
+  return 0;
+}

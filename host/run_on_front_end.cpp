@@ -1,0 +1,38 @@
+// The program's run on a chosen front-end: its machine, its standard output, and the message
+// about a failed open that may no longer be on any screen. Apart from the front-end choice, so
+// that a host that chooses nothing (the page) links only this.
+#include "dos/console.h"
+#include "dos/dos_console.h"
+#include "dos/stdio.h"
+#include "host/startup.h"
+#include "text/utf8.h"
+
+#include <memory>
+#include <ostream>
+
+namespace host {
+
+int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
+                  std::ostream& messages) {
+  int status = 0;
+  {
+    // The machine is large; it lives on the heap.
+    auto machine = std::make_unique<pc98::Machine>(front_end.Clock());
+    pc98::SetCurrentMachine(machine.get());
+    dos::MachineConsole console(*machine);
+    console.Start();
+    dos::SetConsole(&console);
+    status = front_end.Run(*machine, entry);
+    machine.reset(); // joins the program's thread before the console it wrote to goes
+    dos::SetConsole(nullptr);
+    pc98::SetCurrentMachine(nullptr);
+  }
+  // The program's own message may have been on a screen that is gone now; say it here too.
+  const dos::OpenFailure& failure = dos::LastOpenFailure();
+  if (failure.failed)
+    messages << program << ": cannot open " << text::SjisToUtf8(failure.name) << ": "
+             << failure.reason << '\n';
+  return status;
+}
+
+} // namespace host
