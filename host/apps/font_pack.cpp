@@ -1,5 +1,6 @@
 // Writes the packed font the web build ships (host/font_pack.cpp), from the font files the
 // other hosts read: fontpack OUT.
+#include "common/exit_status.h"
 #include "host/font.h"
 
 #include <cstdio>
@@ -9,13 +10,13 @@
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: fontpack OUT\n";
-    return 2;
+    return exit_status::Usage;
   }
   host::Font font;
   std::string error;
   if (!font.Load(error)) {
     std::cerr << "fontpack: " << error << '\n';
-    return 1;
+    return exit_status::Failure;
   }
   const std::vector<std::uint8_t> pack = font.Pack();
   std::ofstream out(argv[1], std::ios::binary);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   out.close();
   if (!out) {
     std::cerr << "fontpack: cannot write " << argv[1] << '\n';
-    return 1;
+    return exit_status::Failure;
   }
-  return 0;
+  return exit_status::Success;
 }

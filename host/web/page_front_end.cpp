@@ -6,6 +6,7 @@
 //
 // The page puts the font's packed form at /palisander/font.bin and the game's files in /game,
 // the current directory, before main runs.
+#include "common/exit_status.h"
 #include "host/compose.h"
 #include "host/display_clock.h"
 #include "host/font.h"
@@ -27,7 +28,6 @@ namespace host {
 namespace {
 
 constexpr const char* FontPath = "/palisander/font.bin";
-constexpr int CannotRunStatus = 1;
 
 bool UsesPhase(const pc98::ScreenSnapshot& s) {
   if (s.cursor.visible) return true;
@@ -42,7 +42,7 @@ public:
   pc98::ClockKind Clock() const override { return pc98::ClockKind::Real; }
 
   int Run(pc98::Machine& machine, pc98::GuestEntry entry) override {
-    if (!LoadFont()) return CannotRunStatus;
+    if (!LoadFont()) return exit_status::Failure;
     ForEachPageKey(PageKeyMap::DigitsAsKeypad, &page::AddKey);
     machine_ = &machine;
     int status = machine.RunHere(entry, &PageFrontEnd::Turn, this);
