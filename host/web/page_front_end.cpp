@@ -74,11 +74,7 @@ private:
   // Composes and presents the screen when it changed, or when its blink phase turned.
   void Show() {
     DisplayPhase phase = PhaseAt(NowUs());
-    std::uint64_t version;
-    {
-      std::lock_guard lock(machine_->Mutex());
-      version = machine_->screen_version;
-    }
+    std::uint64_t version = machine_->ScreenVersion();
     if (shown_any_ && version == shown_version_ && !(phase_matters_ && !(phase == shown_phase_)))
       return;
     machine_->Snapshot(*snapshot_);
