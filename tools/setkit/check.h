@@ -21,6 +21,9 @@ void CheckShiftJisSource(const std::string& file, std::string_view bytes, Report
 void CheckUtf8Source(const std::string& file, std::string_view bytes, Report& report);
 // The result of converting `file`, reported by that file's lines and character columns.
 void CheckConvertedSource(const std::string& file, const Utf8Conversion& conv, Report& report);
+// The same for the line source made from a table (a spreadsheet or an Aiken file): `conv.lines`
+// names the lines of the table, and the questions are counted by the import, not the lines.
+void CheckTableSource(const std::string& file, const Utf8Conversion& conv, Report& report);
 void CheckQuestionFile(const std::string& file, std::string_view bytes, Report& report);
 
 // Checks one input of any kind; its diagnostics are appended in line order.

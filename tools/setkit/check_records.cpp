@@ -58,12 +58,24 @@ private:
 
   const std::string& Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
-  std::string At(int record, int offset) const {
-    return set_.position_word + " " + std::to_string(set_.entries[record].where[offset]);
+  int LineNumber(int record) const {
+    int line = Has(record) ? set_.entries[record].line : 0;
+    return line > 0 || set_.own_lines ? line : record + 1;
   }
-  std::string LineOf(int record) const { return set_.line_word + " " + std::to_string(record + 1); }
-  void Error(int record, std::string text) { report_.Error(set_.file, record + 1, text); }
-  void Warning(int record, std::string text) { report_.Warning(set_.file, record + 1, text); }
+  std::string At(int record, int offset) const {
+    const Entry& e = set_.entries[record];
+    std::string at = set_.position_word + " " + std::to_string(e.where[offset]);
+    if (offset < static_cast<int>(e.lines.size()) && e.lines[offset] != LineNumber(record))
+      at = set_.line_word + " " + std::to_string(e.lines[offset]) + ", " + at;
+    return at;
+  }
+  std::string LineOf(int record) const {
+    return set_.line_word + " " + std::to_string(LineNumber(record));
+  }
+  void Error(int record, std::string text) { report_.Error(set_.file, LineNumber(record), text); }
+  void Warning(int record, std::string text) {
+    report_.Warning(set_.file, LineNumber(record), text);
+  }
 
   void CheckLength(int record) {
     int n = static_cast<int>(Text(record).size()), limit = FieldLimit(record);

@@ -14,6 +14,12 @@ namespace setkit {
 struct Entry {
   std::string text;       // plain Shift-JIS
   std::vector<int> where; // for each byte of text, the position shown in messages (1-based)
+  // The line of the author's file that messages about the record name; 0: the record's own
+  // number. A spreadsheet row holds five records on one line.
+  int line = 0;
+  // For each byte of text, its line when that differs from `line` (a cell over several lines);
+  // empty: every byte is on `line`.
+  std::vector<int> lines;
 };
 
 struct EntrySet {
@@ -21,6 +27,9 @@ struct EntrySet {
   std::string position_word = "byte"; // what `where` counts: "byte" or "column"
   std::string line_word = "line";     // what a message's number counts: "line" or "record"
   std::vector<Entry> entries;         // entries[i] is record i; at most the set's 252
+  // The entries' lines are those of a table's file, where 0 names no line (a text given on
+  // the command line); otherwise 0 stands for the record's own number.
+  bool own_lines = false;
 };
 
 // An entry whose positions are its own bytes counted from 1.

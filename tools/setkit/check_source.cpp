@@ -52,9 +52,13 @@ struct LineFacts {
 
 class SourceChecker {
 public:
-  SourceChecker(const std::string& file, std::string_view text, const std::vector<int>* columns,
-                Report& report)
-      : file_(file), text_(text), columns_(columns), report_(report) {}
+  // `conv` gives the author's positions of the bytes (nullptr: the bytes are the author's);
+  // `count_lines` is false for a table, whose questions are counted instead.
+  SourceChecker(const std::string& file, std::string_view text, const Utf8Conversion* conv,
+                bool count_lines, Report& report)
+      : file_(file), text_(text), columns_(conv ? &conv->columns : nullptr),
+        author_lines_(conv && !conv->lines.empty() ? &conv->lines : nullptr),
+        count_lines_(count_lines), report_(report) {}
 
   void Run() {
     if (HasOnlyCrLineEnds(text_)) {
@@ -68,9 +72,11 @@ public:
     set.file = file_;
     set.position_word = columns_ ? "column" : "byte";
     set.line_word = "line";
+    set.own_lines = author_lines_ != nullptr;
     bool extra_text = false;
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
       facts_.push_back(ReadLine(lines_[i]));
+      if (author_lines_) facts_.back().entry.line = LineNumber(i);
       CheckLineBytes(i);
       if (i < RecordCount)
         set.entries.push_back(facts_[i].entry);
@@ -78,7 +84,8 @@ public:
         extra_text = extra_text || !facts_[i].entry.text.empty();
     }
     CheckSplits();
-    CheckCount(file_, "line", static_cast<int>(lines_.size()), extra_text, report_);
+    if (count_lines_)
+      CheckCount(file_, "line", static_cast<int>(lines_.size()), extra_text, report_);
     CheckEntries(set, report_);
   }
 
@@ -86,6 +93,8 @@ private:
   const std::string& file_;
   std::string_view text_;
   const std::vector<int>* columns_;
+  const std::vector<int>* author_lines_;
+  bool count_lines_;
   Report& report_;
   std::vector<SourceLine> lines_;
   std::vector<LineFacts> facts_;
@@ -93,8 +102,13 @@ private:
   int Where(const SourceLine& line, int index) const {
     return columns_ ? (*columns_)[index] : index - line.start + 1;
   }
+  // The line messages about source line `i` name in the author's file.
+  int LineNumber(int i) const { return author_lines_ ? (*author_lines_)[lines_[i].start] : i + 1; }
   std::string Position(int line, int index) const {
-    return (columns_ ? "column " : "byte ") + std::to_string(Where(lines_[line], index));
+    std::string at = (columns_ ? "column " : "byte ") + std::to_string(Where(lines_[line], index));
+    if (author_lines_ && (*author_lines_)[index] != LineNumber(line))
+      at = "line " + std::to_string((*author_lines_)[index]) + ", " + at;
+    return at;
   }
   static std::string More(int count) {
     if (count <= 1) return "";
@@ -119,6 +133,7 @@ private:
       } else {
         f.entry.text += c;
         f.entry.where.push_back(Where(line, k));
+        if (author_lines_) f.entry.lines.push_back((*author_lines_)[k]);
       }
     }
     return f;
@@ -127,12 +142,12 @@ private:
   void CheckLineBytes(int i) {
     const LineFacts& f = facts_[i];
     if (f.lone_crs > 0)
-      report_.Error(file_, i + 1,
+      report_.Error(file_, LineNumber(i),
                     "carriage return at " + Position(i, f.first_cr) + More(f.lone_crs) +
                         " inside the line; the converter drops it, so the text on either side "
                         "runs together; remove it");
     if (f.stops > 0)
-      report_.Error(file_, i + 1,
+      report_.Error(file_, LineNumber(i),
                     "byte 0x1A at " + Position(i, f.first_stop) + More(f.stops) +
                         "; the converter stops reading the file there, so the rest of this "
                         "line and every later line never reach the question file; remove it");
@@ -149,13 +164,14 @@ private:
       if (records > 1) {
         std::string moves = Moves(i, first, next, records - 1);
         if (f.read_length > LongestLine)
-          report_.Error(file_, i + 1,
-                        "the line is " + std::to_string(f.read_length) +
+          report_.Error(file_, LineNumber(i),
+                        (author_lines_ ? RoleName(i) + " is " : std::string("the line is ")) +
+                            std::to_string(f.read_length) +
                             " bytes, longer than 126; the converter cuts it into " +
                             Pieces(f.read_length, pieces) + ", " + moves +
                             "; shorten it to 126 bytes");
         if (f.zeros > 0)
-          report_.Error(file_, i + 1,
+          report_.Error(file_, LineNumber(i),
                         "zero byte at " + Position(i, f.first_zero) + More(f.zeros) +
                             "; the converter ends the record there and makes the rest of the "
                             "line a record of its own, " +
@@ -173,14 +189,21 @@ private:
     return out + " and " + std::to_string(last) + " bytes";
   }
 
+  // "line 8 (choice 1 of question 2)", or the record's name alone where the author's lines are
+  // not one a record.
+  std::string LineName(int i) const {
+    if (author_lines_) return RoleName(i) + " (line " + std::to_string(LineNumber(i)) + ")";
+    return "line " + std::to_string(i + 1) + " (" + RoleName(i) + ")";
+  }
+
   std::string Moves(int i, int first, int next, int added) const {
     auto as = [](int record) {
       return record < RecordCount ? RoleName(record) : "nothing (it comes after the set)";
     };
     if (i + 1 < static_cast<int>(lines_.size()) && i + 1 < RecordCount)
-      return "so every later line moves down " + Count(added, "record", "records") +
-             ": the game reads line " + std::to_string(i + 2) + " (" + RoleName(i + 1) + ") as " +
-             as(next);
+      return std::string(author_lines_ ? "so every later record" : "so every later line") +
+             " moves down " + Count(added, "record", "records") + ": the game reads " +
+             LineName(i + 1) + " as " + as(next);
     return "and the game reads the rest as " + as(first + 1);
   }
 };
@@ -190,11 +213,17 @@ private:
 void CheckConvertedSource(const std::string& file, const Utf8Conversion& conv, Report& report) {
   for (const ConversionProblem& p : conv.problems)
     report.Add({file, p.line, p.column, Severity::Error, p.text});
-  SourceChecker(file, conv.sjis, &conv.columns, report).Run();
+  SourceChecker(file, conv.sjis, &conv, true, report).Run();
+}
+
+void CheckTableSource(const std::string& file, const Utf8Conversion& conv, Report& report) {
+  for (const ConversionProblem& p : conv.problems)
+    report.Add({file, p.line, p.column, Severity::Error, p.text});
+  SourceChecker(file, conv.sjis, &conv, false, report).Run();
 }
 
 void CheckShiftJisSource(const std::string& file, std::string_view bytes, Report& report) {
-  SourceChecker(file, bytes, nullptr, report).Run();
+  SourceChecker(file, bytes, nullptr, true, report).Run();
 }
 
 void CheckUtf8Source(const std::string& file, std::string_view bytes, Report& report) {

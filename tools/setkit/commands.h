@@ -12,9 +12,10 @@ namespace setkit {
 
 // setkit check [--strict] FILE...
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// setkit import [--strict] [--force] IN OUT
+// setkit import [--strict] [--force] [--format F] [--encoding E] [--title T] [--description D]
+//               IN OUT
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// setkit export FILE.q [OUT]
+// setkit export [--csv] FILE.q [OUT]
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // setkit preview [--text] [--quiz PROGRAM] [--pictures DIR] FILE.q [OUTDIR]
 int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -36,6 +36,9 @@ struct Utf8Conversion {
   std::string sjis;
   // For each byte of sjis, the 1-based character column of the source line it came from.
   std::vector<int> columns;
+  // For each byte of sjis, the line of the author's file it came from, where that is not the
+  // line of sjis itself (a table's cells); empty otherwise.
+  std::vector<int> lines;
   std::vector<ConversionProblem> problems;
 };
 
