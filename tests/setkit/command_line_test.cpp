@@ -83,17 +83,41 @@ std::string Quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-TEST(CommandLine, ACleanUtf8SetBecomesAPlayableSet) {
+// What an author brings, each a clean set of the same 50 questions and answers.
+struct AuthorFile {
+  const char* name;
+  const char* file;
+  std::string bytes;
+};
+
+void PrintTo(const AuthorFile& f, std::ostream* os) {
+  *os << f.name;
+}
+
+std::string CleanUtf8Source() {
+  std::string utf8;
+  for (const std::string& line : CleanSet()) utf8 += text::SjisToUtf8(line) + "\n";
+  return utf8;
+}
+
+const AuthorFile AuthorFiles[] = {
+    {"Utf8Source", "myset.utf8.txt", CleanUtf8Source()},
+    {"JapaneseSpreadsheet", "myset.csv", JapaneseSpreadsheetCsv()},
+    {"Aiken", "myset-aiken.txt", JoinLines(AikenLines("Sample set\nA set for the checks"), "\n")},
+};
+
+class AuthorFileBecomesAPlayableSet : public ::testing::TestWithParam<AuthorFile> {};
+
+TEST_P(AuthorFileBecomesAPlayableSet, ThroughImportConverterAndPreview) {
   if (std::string(SETFORGE_PROGRAM).empty() || std::string(QUIZ_PROGRAM).empty() ||
       !std::filesystem::exists(QUIZ_PROGRAM) ||
       !std::filesystem::exists(std::string(DEMO_PLAY_DIR) + "/quiz4.gt3"))
     GTEST_SKIP() << "the converter, the game or the demo pictures are not built";
   TempDir dir;
-  std::string utf8;
-  for (const std::string& line : CleanSet()) utf8 += text::SjisToUtf8(line) + "\n";
-  WriteFile(dir.File("myset.utf8.txt"), utf8);
+  WriteFile(dir.File(GetParam().file), GetParam().bytes);
   std::string setkit = Quoted(SETKIT_PROGRAM), cd = "cd " + Quoted(dir.Path().string()) + " && ";
-  EXPECT_EQ(RunShell(cd + setkit + " import --strict myset.utf8.txt myset.txt >/dev/null"), 0);
+  EXPECT_EQ(RunShell(cd + setkit + " import --strict " + GetParam().file + " myset.txt >/dev/null"),
+            0);
   EXPECT_EQ(RunShell(cd + setkit + " check --strict myset.txt >/dev/null"), 0);
   EXPECT_EQ(RunShell(cd + Quoted(SETFORGE_PROGRAM) + " myset </dev/null >/dev/null"), 0);
   EXPECT_EQ(RunShell(cd + setkit + " check --strict myset.q >/dev/null"), 0);
@@ -120,6 +144,9 @@ TEST(CommandLine, ACleanUtf8SetBecomesAPlayableSet) {
             std::string::npos)
       << ReadFile(dir.File("play/result.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, AuthorFileBecomesAPlayableSet, ::testing::ValuesIn(AuthorFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace setkit_test

@@ -1,6 +1,8 @@
 #include "tools/setkit/author_text.h"
 
-#include "host/charset.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
+#include "text/utf8.h"
 #include "tools/setkit/wording.h"
 
 #include <cctype>
@@ -40,7 +42,7 @@ public:
       NewLine();
       return;
     }
-    host::AppendUtf8(cp, out_.utf8);
+    text::AppendUtf8(cp, out_.utf8);
     ++column_;
   }
 
@@ -118,12 +120,12 @@ void DecodeCp932Text(std::string_view text, Decoder& d) {
       d.Put(0xFF61 + static_cast<char32_t>(b - 0xA1));
       continue;
     }
-    if (!host::IsShiftJisLead(b)) {
+    if (!text::IsSjisLead(b)) {
       d.Bad("byte " + Hex2(b) +
             " starts no CP932 character; if the file is UTF-8, name it with --encoding utf-8");
       continue;
     }
-    if (i + 1 >= text.size() || !host::IsShiftJisTrail(static_cast<std::uint8_t>(text[i + 1]))) {
+    if (i + 1 >= text.size() || !text::IsSjisTrail(static_cast<std::uint8_t>(text[i + 1]))) {
       d.Bad("the lead byte " + Hex2(b) +
             " has no second byte; the file is not CP932 throughout: save it again");
       continue;
@@ -131,7 +133,7 @@ void DecodeCp932Text(std::string_view text, Decoder& d) {
     auto t = static_cast<std::uint8_t>(text[i + 1]);
     std::uint16_t code = static_cast<std::uint16_t>(b << 8 | t);
     ++i;
-    char32_t cp = host::JisToUnicode(host::ShiftJisToJis(b, t));
+    char32_t cp = text::JisToUnicode(text::SjisToJis(b, t));
     if (cp != 0) {
       d.Put(cp);
     } else if (b >= 0xF0 && b <= 0xF9) {

@@ -187,8 +187,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunExport(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {
   std::vector<std::string> options, args;
   std::string bad;
-  if (!TakeOptions(all, {"--csv"}, options, args, bad)) return UsageError(err, "unknown option " + bad);
-  if (args.empty() || args.size() > 2) return UsageError(err, "export needs FILE.q and at most OUT");
+  if (!TakeOptions(all, {"--csv"}, options, args, bad))
+    return UsageError(err, "unknown option " + bad);
+  if (args.empty() || args.size() > 2)
+    return UsageError(err, "export needs FILE.q and at most OUT");
   const std::string& in = args[0];
   if (args.size() == 2 && SameFile(in, args[1])) {
     err << args[1] << ": error: OUT is the question file itself; nothing written\n";

@@ -215,15 +215,9 @@ public:
       : file_(file), table_(table), report_(report) {}
 
   bool Read(std::vector<Row>& rows) {
-    std::size_t at = 0;
-    bool have_title = false, have_description = false;
-    for (; at < rows.size(); ++at) {
-      const Row& row = rows[at];
-      if (row.Blank()) continue;
-      if (IsHeader(row)) break;
-      if (!ReadLeadRow(row, have_title, have_description)) return false;
-    }
-    if (at == rows.size()) {
+    std::size_t header_row = 0;
+    while (header_row < rows.size() && !IsHeader(rows[header_row])) ++header_row;
+    if (header_row == rows.size()) {
       report_.Error(file_, 0,
                     "no header row names the columns; the import cannot tell the questions "
                     "from their choices, so nothing can be made of the file; put the row "
@@ -231,6 +225,10 @@ public:
                     "選択肢3,正解\") above the questions");
       return false;
     }
+    bool have_title = false, have_description = false;
+    for (std::size_t k = 0; k < header_row; ++k)
+      if (!rows[k].Blank() && !ReadLeadRow(rows[k], have_title, have_description)) return false;
+    std::size_t at = header_row;
     Header header;
     if (!ReadHeader(rows[at], header)) return false;
     bool ok = true;

@@ -1,7 +1,7 @@
 #include "tools/setkit/question_table.h"
 
 #include "common/question_file.h"
-#include "host/charset.h"
+#include "text/utf8.h"
 #include "tools/setkit/record_roles.h"
 #include "tools/setkit/wording.h"
 
@@ -91,8 +91,10 @@ void CheckTable(const std::string& file, const QuestionTable& table, Report& rep
     report.Error(file, 0,
                  "the file has " + Count(n, "question", "questions") +
                      ", a set needs 50: " + which +
-                     " missing; the game shows them with empty texts and judges every answer "
-                     "to them wrong; add " +
+                     (missing == 1 ? " missing; the game shows it with empty texts and judges "
+                                     "every answer to it wrong; add "
+                                   : " missing; the game shows them with empty texts and judges "
+                                     "every answer to them wrong; add ") +
                      Count(missing, "question", "questions"));
     return;
   }
@@ -117,7 +119,7 @@ std::string FoldedName(std::string_view utf8) {
     if (cp >= 0x2460 && cp <= 0x2468) cp = '1' + (cp - 0x2460); // circled digits
     if (cp == ' ' || cp == '\t' || cp == 0x3000 || cp == '_' || cp == '-' || cp == '.') continue;
     if (cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
-    host::AppendUtf8(cp, out);
+    text::AppendUtf8(cp, out);
   }
   return out;
 }
