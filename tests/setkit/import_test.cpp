@@ -173,3 +173,26 @@ TEST(Template, PassesTheStrictCheckAsItStands) {
 
 } // namespace
 } // namespace setkit_test
+
+namespace setkit_test {
+namespace {
+
+// The template in each form an author may start from gives the one set.
+TEST(Template, EverySampleImportsToTheSameSource) {
+  std::string dir = std::string(PALISANDER_SOURCE_DIR) + "/demo/template/";
+  TempDir out;
+  std::ostringstream log, err;
+  ASSERT_EQ(
+      setkit::RunImport({"--strict", dir + "template.utf8.txt", out.File("lines.txt")}, log, err),
+      0)
+      << log.str();
+  for (const char* sample : {"template.csv", "template.tsv", "template.aiken.txt"}) {
+    EXPECT_EQ(setkit::RunImport({"--strict", dir + sample, out.File("sample.txt")}, log, err), 0)
+        << sample << "\n"
+        << log.str();
+    EXPECT_EQ(ReadFile(out.File("sample.txt")), ReadFile(out.File("lines.txt"))) << sample;
+  }
+}
+
+} // namespace
+} // namespace setkit_test
