@@ -292,6 +292,78 @@ const Fixture Fixtures[] = {
       "set.q:48: warning: question 10 needs 23 rows with its choices and the prompt, the question "
       "window has 22; the game scrolls the window up 1 row and the blank row above the heading "
       "goes out of view; shorten the question or its choices"}},
+    // Rows the game's wrapping begins or ends where Japanese typesetting never would. A
+    // question's first row holds 20 full-width characters after its two blanks; a choice's, 19
+    // after its number.
+    {"QuestionMarkStartsARow",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Q(1)] = Sjis("あいうえおかきくけこさしすせそたちつてと？"); },
+     {"set.txt:3: warning: question 1 wraps so that \"？\" (byte 41) starts a row: the game shows "
+      "\"  あいうえおかきくけこさしすせそたちつてと\" over \"？\", and Japanese typesetting never "
+      "starts a row with \"？\"; reword the text so that the row breaks elsewhere"}},
+    {"CommaStartsARowOfAUtf8Source",
+     Input::Utf8Source,
+     [](Lines& l) { l[Q(2)] = "冬、日本海側に多くの雪を降らせる季節風は、どの方角から吹く？"; },
+     {"set.utf8.txt:8: warning: question 2 wraps so that \"、\" (column 21) starts a row: the game "
+      "shows \"  冬、日本海側に多くの雪を降らせる季節風は\" over \"、どの方角から吹く？\", and "
+      "Japanese typesetting never starts a row with \"、\"; reword the text so that the row breaks "
+      "elsewhere"}},
+    {"SmallKanaStartsARowOfAChoice",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Choice(3, 2)] = Sjis("アイウエオカキクケコサシスセソタチツテッ"); },
+     {"set.txt:15: warning: choice 2 of question 3 wraps so that \"ッ\" (byte 39) starts a row: "
+      "the game shows \"２ アイウエオカキクケコサシスセソタチツテ\" over \"ッ\", and Japanese "
+      "typesetting never starts a row with \"ッ\"; reword the text so that the row breaks "
+      "elsewhere"}},
+    {"ProlongedSoundMarkStartsARowOfAQuestionFile",
+     Input::QuestionFile,
+     [](Lines& l) { l[Q(4)] = Sjis("あいうえおかきくけこさしすせそたちつてコー"); },
+     {"set.q:18: warning: question 4 wraps so that \"ー\" (byte 41) starts a row: the game shows "
+      "\"  あいうえおかきくけこさしすせそたちつてコ\" over \"ー\", and Japanese typesetting never "
+      "starts a row with \"ー\"; reword the text so that the row breaks elsewhere"}},
+    {"ClosingBracketAndIterationMarkStartRows",
+     Input::ShiftJisSource,
+     [](Lines& l) {
+       l[Q(5)] = Sjis("「あいうえおかきくけこさしすせそたちつて」と") +
+                 Sjis("なにぬねのはひふへほまみむめもやゆよら々");
+     },
+     {"set.txt:23: warning: question 5 wraps so that \"」\" (byte 41) starts a row: the game "
+      "shows \"  「あいうえおかきくけこさしすせそたちつて\" over \"」となにぬねのはひふへほまみむめ"
+      "もやゆよら\", and Japanese typesetting never starts a row with \"」\"; reword the text so "
+      "that the row breaks elsewhere",
+      "set.txt:23: warning: question 5 wraps so that \"々\" (byte 83) starts a row: the game "
+      "shows \"」となにぬねのはひふへほまみむめもやゆよら\" over \"々\", and Japanese "
+      "typesetting "
+      "never starts a row with \"々\"; reword the text so that the row breaks elsewhere"}},
+    {"OpeningBracketEndsARow",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Q(6)] = Sjis("あいうえおかきくけこさしすせそたちつて「マリモ」は？"); },
+     {"set.txt:28: warning: question 6 wraps so that \"「\" (byte 39) ends a row: the game shows "
+      "\"  あいうえおかきくけこさしすせそたちつて「\" over \"マリモ」は？\", the bracket parted "
+      "from what it opens; reword the text so that the row breaks elsewhere"}},
+    {"LatinWordSplit",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Q(7)] = Sjis("あいうえおかきくけこさしすせそたちつてNaClは？"); },
+     {"set.txt:33: warning: question 7 wraps inside the word \"NaCl\" (byte 41): the game shows "
+      "\"  あいうえおかきくけこさしすせそたちつてNa\" over \"Clは？\"; reword the text so that the "
+      "word stands on one row"}},
+    {"NumberSplitAfterItsFirstDigit",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Choice(7, 1)] = Sjis("アイウエオカキクケコサシスセソタチツテ1,000個"); },
+     {"set.txt:34: warning: choice 1 of question 7 wraps inside the word \"1,000\" (byte 40): "
+      "the game shows \"１ アイウエオカキクケコサシスセソタチツテ1\" over \",000個\"; reword the "
+      "text so that the word stands on one row"}},
+    // Breaks a reader does not stumble over.
+    {"CleanBreaks",
+     Input::ShiftJisSource,
+     [](Lines& l) {
+       l[Q(8)] = Sjis("あいうえおかきくけこさしすせそたちつて？");          // fills the row
+       l[Q(9)] = Sjis("あいうえおかきくけこさしすせそたちつ。てと");        // a stop ends the row
+       l[Q(10)] = Sjis("あいうえおかきくけこさしすせそたちつてとNaCl");     // a word starts one
+       l[Q(11)] = Sjis("あいうえおかきくけこさしすせそたちつてとな「に」"); // a bracket too
+       l[Choice(11, 1)] = Sjis("アイウエオカキクケコサシスセソタチツテト");
+     },
+     {}},
     // Repeats and gaps.
     {"RepeatedQuestion",
      Input::ShiftJisSource,

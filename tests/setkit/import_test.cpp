@@ -196,3 +196,19 @@ TEST(Template, EverySampleImportsToTheSameSource) {
 
 } // namespace
 } // namespace setkit_test
+
+namespace setkit_test {
+namespace {
+
+// The demo sets are the authors' model: not one warning, line breaks included.
+TEST(DemoSets, PassTheStrictCheck) {
+  for (const char* name : {"nature", "science"}) {
+    std::string path = std::string(PALISANDER_SOURCE_DIR) + "/demo/sets/" + name + ".utf8.txt";
+    std::ostringstream out, err;
+    EXPECT_EQ(setkit::RunCheck({"--strict", path}, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("checked 1 file: no problems"), std::string::npos) << out.str();
+  }
+}
+
+} // namespace
+} // namespace setkit_test

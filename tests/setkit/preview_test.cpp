@@ -2,6 +2,8 @@
 // setkit check must agree with.
 
 #include "set_fixture.h"
+#include "text/utf8.h"
+#include "tools/setkit/line_breaks.h"
 #include "tools/setkit/preview.h"
 #include "tools/setkit/screen_layout.h"
 
@@ -47,6 +49,17 @@ int RowOf(const std::vector<std::string>& screen, const std::string& needle) {
   for (std::size_t i = 1; i < screen.size(); ++i)
     if (screen[i].find(needle) != std::string::npos) return static_cast<int>(i);
   return 0;
+}
+
+// The text preview of a set of these records.
+std::string TextPreview(const std::vector<std::string>& records) {
+  TempDir dir;
+  WriteFile(dir.File("set.q"), QuestionFileOf(records));
+  setkit::PreviewOptions o = Options(dir.File("set.q"));
+  o.text = true;
+  std::ostringstream out, err;
+  EXPECT_TRUE(setkit::Preview(o, out, err)) << err.str();
+  return out.str();
 }
 
 struct Layout {
@@ -95,14 +108,10 @@ TEST(Preview, TheLayoutCheckAgreesWithTheGamesScreens) {
     records[r] = l.text, records[r + 1] = l.choice1, records[r + 2] = l.choice2,
     records[r + 3] = l.choice3;
   }
-  TempDir dir;
-  WriteFile(dir.File("set.q"), QuestionFileOf(records));
-  setkit::PreviewOptions o = Options(dir.File("set.q"));
-  o.text = true;
-  std::ostringstream out, err;
-  ASSERT_TRUE(setkit::Preview(o, out, err)) << err.str();
-  auto screens = Screens(out.str());
-  ASSERT_EQ(screens.size(), 52u) << out.str();
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(text = TextPreview(records));
+  auto screens = Screens(text);
+  ASSERT_EQ(screens.size(), 52u) << text;
   for (int k = 1; k <= n; ++k) {
     const Layout& l = Layouts[k - 1];
     SCOPED_TRACE(l.name);
@@ -113,6 +122,35 @@ TEST(Preview, TheLayoutCheckAgreesWithTheGamesScreens) {
     EXPECT_EQ(RowOf(screen, "答え >"), 1 + rows - scrolled);
     int heading = 3 - scrolled;
     EXPECT_EQ(RowOf(screen, "第" + std::to_string(k) + "問"), heading >= 2 ? heading : 0);
+  }
+}
+
+// The rows the line-break check names are the rows the game shows, and preview marks them.
+TEST(Preview, MarksTheRowsTheLineBreakCheckWarnsAbout) {
+  SKIP_WITHOUT_GAME();
+  std::vector<std::string> records = CleanSet();
+  records[QuestionLine(1)] = Sjis("あいうえおかきくけこさしすせそたちつてと？");
+  records[QuestionLine(2) + 2] = Sjis("アイウエオカキクケコサシスセソタチツテッ");
+  records[QuestionLine(3)] =
+      Sjis("あいうえおかきくけこさしすせそたちつてNaCl") + std::string(12, '\n');
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(text = TextPreview(records));
+  auto screens = Screens(text);
+  ASSERT_EQ(screens.size(), 52u) << text;
+  std::vector<setkit::BadBreak> breaks = setkit::FindBadBreaks(records);
+  ASSERT_EQ(breaks.size(), 3u);
+  for (const setkit::BadBreak& b : breaks) {
+    int q = (b.record - 2) / 5 + 1;
+    const auto& screen = screens[q];
+    SCOPED_TRACE(screen[0]);
+    int row = 0;
+    for (std::size_t i = 1; i < screen.size(); ++i)
+      if (screen[i].find("  <- ") != std::string::npos) row = static_cast<int>(i);
+    ASSERT_GT(row, 0) << text;
+    // The window's rows stand between the frame's sides.
+    EXPECT_NE(screen[row].find("│" + text::SjisToUtf8(b.upper)), std::string::npos);
+    EXPECT_NE(screen[row + 1].find("│" + text::SjisToUtf8(b.lower) + " "), std::string::npos);
+    EXPECT_EQ(screen[row + 1].substr(screen[row + 1].size() - 4), "  <-");
   }
 }
 

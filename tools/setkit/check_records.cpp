@@ -5,6 +5,7 @@
 #include "text/sjis.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
+#include "tools/setkit/line_breaks.h"
 #include "tools/setkit/record_roles.h"
 #include "tools/setkit/screen_layout.h"
 #include "tools/setkit/sjis_text.h"
@@ -49,6 +50,7 @@ public:
       CheckLayout(q);
       CheckRepeats(q);
     }
+    CheckLineBreaks();
   }
 
 private:
@@ -379,6 +381,13 @@ private:
                        std::to_string(QuizWindowRows) + "; the game scrolls the window up " +
                        Count(lost, "row", "rows") + " and " + gone +
                        "; shorten the question or its choices");
+  }
+
+  void CheckLineBreaks() {
+    std::vector<std::string> texts;
+    for (const Entry& e : set_.entries) texts.push_back(e.text);
+    for (const BadBreak& b : FindBadBreaks(texts))
+      Warning(b.record, RoleName(b.record) + " " + BreakProblem(b, At(b.record, b.offset)));
   }
 
   void CheckRepeats(int question) {

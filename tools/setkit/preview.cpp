@@ -6,6 +6,8 @@
 #include "tools/setkit/commands.h"
 #include "tools/setkit/file_io.h"
 #include "tools/setkit/forge_model.h"
+#include "tools/setkit/line_breaks.h"
+#include "tools/setkit/preview_marks.h"
 #include "tools/setkit/record_roles.h"
 
 #include <cerrno>
@@ -144,18 +146,28 @@ std::string Caption(const std::string& screen, const std::vector<std::string>& r
   return caption;
 }
 
-std::string IndexHtml(const std::string& name, const std::vector<std::string>& records) {
+std::string IndexHtml(const std::string& name, const std::vector<std::string>& records,
+                      const std::vector<BadBreak>& breaks) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
       HtmlEscape(name) +
       "</title>\n<style>\nbody { background: #202020; color: #e0e0e0; font-family: sans-serif; }\n"
       "figure { display: inline-block; margin: 12px; vertical-align: top; }\n"
-      "img { width: 640px; height: 400px; image-rendering: pixelated; }\n"
-      "figcaption { max-width: 640px; }\n</style>\n</head>\n<body>\n<h1>" +
+      "img { width: 640px; height: 400px; image-rendering: pixelated; display: block; }\n"
+      ".screen { position: relative; width: 640px; height: 400px; }\n"
+      ".mark { position: absolute; box-sizing: border-box; border: 2px solid #ff5050; }\n"
+      "figcaption { max-width: 640px; }\n.break { color: #ff9090; }\n</style>\n</head>\n"
+      "<body>\n<h1>" +
       HtmlEscape(name) + "</h1>\n";
-  for (const std::string& screen : PreviewScreens())
-    html += "<figure><img src=\"" + screen + ".png\" alt=\"" + screen + "\"><figcaption>" +
-            HtmlEscape(Caption(screen, records)) + "</figcaption></figure>\n";
+  // Rows the check warns about are boxed on the screen and told under it.
+  for (const std::string& screen : PreviewScreens()) {
+    std::vector<RowMark> marks = MarksOfScreen(screen, breaks);
+    html += "<figure><div class=\"screen\"><img src=\"" + screen + ".png\" alt=\"" + screen +
+            "\">" + MarkBoxes(marks) + "</div><figcaption>" + HtmlEscape(Caption(screen, records));
+    for (const RowMark& m : marks)
+      html += "<br><span class=\"break\">Row break: " + HtmlEscape(m.note) + "</span>";
+    html += "</figcaption></figure>\n";
+  }
   return html + "</body>\n</html>\n";
 }
 
@@ -277,6 +289,7 @@ bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err
   }
 
   std::vector<std::string> records = SplitQuestionFile(data).records;
+  std::vector<BadBreak> breaks = FindBadBreaks(records);
   if (options.text) {
     for (const std::string& screen : screens) {
       std::string text;
@@ -284,12 +297,13 @@ bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err
         err << "setkit: the game wrote no dump of " << screen << ": " << why << "\n";
         return false;
       }
-      out << "== " << Caption(screen, records) << "\n" << Trimmed(text) << "\n";
+      out << "== " << Caption(screen, records) << "\n"
+          << MarkedDump(Trimmed(text), MarksOfScreen(screen, breaks)) << "\n";
     }
     return static_cast<bool>(out);
   }
   std::string name = fs::path(options.question_file).filename().string();
-  if (!WriteWholeFile(out_dir / "index.html", IndexHtml(name, records), why)) {
+  if (!WriteWholeFile(out_dir / "index.html", IndexHtml(name, records, breaks), why)) {
     err << (out_dir / "index.html").string() << ": error: cannot write it: " << why << "\n";
     return false;
   }

@@ -6,7 +6,7 @@
 
 namespace setkit {
 
-void WindowCursor::Write(std::string_view sjis) {
+void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedChar>* placed) {
   for (int i = 0; i < static_cast<int>(sjis.size());) {
     char c = sjis[i];
     if (c == '\n') {
@@ -19,6 +19,10 @@ void WindowCursor::Write(std::string_view sjis) {
     }
     ConsoleStep step = ConsoleStepAt(sjis, i);
     if (column_ + step.width - 1 > columns_) column_ = 1, ++row_;
+    if (placed) {
+      placed->push_back({piece, i, step.length, row_, column_, step.width, {sjis[i], 0}});
+      if (step.length == 2) placed->back().bytes[1] = sjis[i + 1];
+    }
     column_ += step.width;
     // The cursor goes on to the next row as soon as the last column has been written.
     if (column_ > columns_) column_ = 1, ++row_;
@@ -37,21 +41,22 @@ int TextColumns(std::string_view sjis) {
 }
 
 int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
-                       std::string_view choice2, std::string_view choice3) {
+                       std::string_view choice2, std::string_view choice3,
+                       std::vector<PlacedChar>* placed) {
   // The writes of the question screen, in order: heading and question, a blank row, each
   // choice after its full-width digit, a blank row and the prompt.
   WindowCursor cursor(QuizWindowColumns);
-  cursor.Write("\n\r\x91\xE6" + std::to_string(number) + "\x96\xE2 \n\r  ");
-  cursor.Write(text);
+  cursor.Write("\n\r\x91\xE6" + std::to_string(number) + "\x96\xE2 \n\r  ", -1, placed);
+  cursor.Write(text, 0, placed);
   cursor.Write("\n");
   const std::string_view choices[] = {choice1, choice2, choice3};
   const char* digits[] = {"\n\r\x82\x50 ", "\n\r\x82\x51 ", "\n\r\x82\x52 "};
   for (int k = 0; k < 3; ++k) {
-    cursor.Write(digits[k]);
-    cursor.Write(choices[k]);
+    cursor.Write(digits[k], -1, placed);
+    cursor.Write(choices[k], k + 1, placed);
     cursor.Write("\n");
   }
-  cursor.Write("\n\r\x81\x40\x93\x9A\x82\xA6 > ");
+  cursor.Write("\n\r\x81\x40\x93\x9A\x82\xA6 > ", -1, placed);
   return cursor.Row();
 }
 

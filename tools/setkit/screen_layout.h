@@ -5,6 +5,7 @@
 #include "common/game_facts.h"
 
 #include <string_view>
+#include <vector>
 
 namespace setkit {
 
@@ -17,13 +18,23 @@ inline constexpr int TitleColumn = 3;
 inline constexpr int FrameRightColumn = 46;
 inline constexpr int TitleColumnsBeforeCorner = FrameRightColumn - 2 - TitleColumn + 1; // 42
 
+// Where the console put one character: which of the texts written it belongs to (-1 for the
+// game's own text), its bytes there, and its row and first column in the window.
+struct PlacedChar {
+  int piece = -1;
+  int offset = 0, length = 1;
+  int row = 1, column = 1, width = 1;
+  char bytes[2] = {};
+};
+
 // A text cursor in a window `columns` wide and unbounded downwards, following the console:
 // "\n" one row down in the same column, "\r" back to the left edge, wrapping at the right
 // edge, a double-byte character never split over two rows.
 class WindowCursor {
 public:
-  explicit WindowCursor(int columns) : columns_(columns) {}
-  void Write(std::string_view sjis);
+  explicit WindowCursor(int columns, int column = 1) : columns_(columns), column_(column) {}
+  // Writes the text; each character it shows is added to `placed`, if given, as `piece`.
+  void Write(std::string_view sjis, int piece = -1, std::vector<PlacedChar>* placed = nullptr);
   int Row() const { return row_; }
   int Column() const { return column_; }
 
@@ -38,8 +49,10 @@ int TextColumns(std::string_view sjis);
 
 // The row of the question window (1 = its top) on which the answer prompt stands after the
 // game has written question `number` with its three choices; more than QuizWindowRows means
-// the window has scrolled.
+// the window has scrolled. `placed`, if given, receives every character of the screen, the
+// question's as piece 0 and the choices' as pieces 1 to 3.
 int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
-                       std::string_view choice2, std::string_view choice3);
+                       std::string_view choice2, std::string_view choice3,
+                       std::vector<PlacedChar>* placed = nullptr);
 
 } // namespace setkit

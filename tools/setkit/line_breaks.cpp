@@ -1,0 +1,192 @@
+#include "tools/setkit/line_breaks.h"
+
+#include "common/game_facts.h"
+#include "common/question_file.h"
+#include "text/sjis.h"
+#include "text/unicode.h"
+#include "tools/setkit/record_roles.h"
+#include "tools/setkit/screen_layout.h"
+#include "tools/setkit/wording.h"
+
+#include <algorithm>
+
+namespace setkit {
+
+namespace {
+
+// Closing brackets and quotes, the stops and marks that close a phrase, the prolonged sound
+// mark, iteration marks, small kana and the sound marks, full-width and half-width.
+constexpr char32_t KeptOffRowStart[] = {
+    U'）', U'〕', U'］', U'｝', U'〉', U'》', U'」', U'』', U'】', U'〙', U'〗', U'〟',
+    U'’',  U'”',  U'｠', U'｣',  U')',  U']',  U'}',  U'、', U'。', U'，', U'．', U'・',
+    U'：', U'；', U'？', U'！', U'､',  U'｡',  U'･',  U',',  U'.',  U':',  U';',  U'?',
+    U'!',  U'ー', U'ｰ',  U'ヽ', U'ヾ', U'ゝ', U'ゞ', U'々', U'〻', U'〃', U'ぁ', U'ぃ',
+    U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ', U'ゖ', U'ァ', U'ィ',
+    U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'ｧ',  U'ｨ',
+    U'ｩ',  U'ｪ',  U'ｫ',  U'ｬ',  U'ｭ',  U'ｮ',  U'ｯ',  U'゛', U'゜', U'ﾞ',  U'ﾟ',
+};
+
+// Opening brackets and quotes, which belong with what follows them.
+constexpr char32_t KeptOffRowEnd[] = {
+    U'（', U'〔', U'［', U'｛', U'〈', U'《', U'「', U'『', U'【', U'〘',
+    U'〖', U'〝', U'‘',  U'“',  U'｟', U'｢',  U'(',  U'[',  U'{',
+};
+
+bool In(char32_t cp, const char32_t* set, std::size_t n) {
+  return std::find(set, set + n, cp) != set + n;
+}
+
+char32_t UnicodeOf(const PlacedChar& c) {
+  auto lead = static_cast<std::uint8_t>(c.bytes[0]);
+  if (c.length == 2)
+    return text::JisToUnicode(text::SjisToJis(lead, static_cast<std::uint8_t>(c.bytes[1])));
+  return text::AnkToUnicode(lead);
+}
+
+bool IsWordCharacter(char32_t cp) {
+  return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+}
+
+// Marks that stand inside a word or a number between its letters: 29.5, 1,000, X-ray, it's.
+bool IsWordJoiner(char32_t cp) {
+  return cp == '.' || cp == ',' || cp == '-' || cp == '\'';
+}
+
+std::string Bytes(const PlacedChar& c) {
+  return std::string(c.bytes, static_cast<std::size_t>(c.length));
+}
+
+// One row of the window as it reads: the characters on it in column order, blanks where
+// nothing was written.
+std::string RowText(const std::vector<PlacedChar>& placed, int row) {
+  std::vector<const PlacedChar*> on;
+  for (const PlacedChar& c : placed)
+    if (c.row == row) on.push_back(&c);
+  std::sort(on.begin(), on.end(),
+            [](const PlacedChar* a, const PlacedChar* b) { return a->column < b->column; });
+  std::string out;
+  int column = 1;
+  for (const PlacedChar* c : on) {
+    if (c->column < column) continue; // written over; the later write is what shows
+    out.append(static_cast<std::size_t>(c->column - column), ' ');
+    out += Bytes(*c);
+    column = c->column + c->width;
+  }
+  return out;
+}
+
+// The characters of one piece, in the order written.
+std::vector<PlacedChar> PieceOf(const std::vector<PlacedChar>& placed, int piece) {
+  std::vector<PlacedChar> out;
+  for (const PlacedChar& c : placed)
+    if (c.piece == piece) out.push_back(c);
+  return out;
+}
+
+// The word of half-width letters and digits around the break between chars[k - 1] and
+// chars[k], or empty when the break does not fall inside one, or inside one wider than a row,
+// which no wording keeps whole.
+std::string WordAcross(const std::vector<PlacedChar>& chars, int k, int row_columns) {
+  auto word = [&](int i) {
+    return i >= 0 && i < static_cast<int>(chars.size()) && IsWordCharacter(UnicodeOf(chars[i]));
+  };
+  auto joiner = [&](int i) {
+    return i > 0 && i + 1 < static_cast<int>(chars.size()) && IsWordJoiner(UnicodeOf(chars[i])) &&
+           word(i - 1) && word(i + 1);
+  };
+  if (!(word(k) || joiner(k)) || !(word(k - 1) || joiner(k - 1))) return "";
+  int from = k - 1, to = k;
+  while (word(from - 1) || joiner(from - 1)) --from;
+  while (word(to + 1) || joiner(to + 1)) ++to;
+  if (to - from + 1 > row_columns) return "";
+  std::string out;
+  for (int i = from; i <= to; ++i) out += Bytes(chars[i]);
+  return out;
+}
+
+void FindIn(const std::vector<PlacedChar>& placed, int piece, int record, int scroll,
+            int row_columns, std::vector<BadBreak>& found) {
+  std::vector<PlacedChar> chars = PieceOf(placed, piece);
+  for (int k = 1; k < static_cast<int>(chars.size()); ++k) {
+    const PlacedChar &a = chars[k - 1], &b = chars[k];
+    // A row the text itself starts with a control character is the author's own doing.
+    if (b.row == a.row || b.offset != a.offset + a.length) continue;
+    BadBreak bad;
+    bad.record = record;
+    bad.offset = b.offset;
+    std::string word = WordAcross(chars, k, row_columns);
+    if (!word.empty()) {
+      bad.kind = BreakKind::SplitsWord;
+      bad.mark = word;
+    } else if (In(UnicodeOf(b), KeptOffRowStart, std::size(KeptOffRowStart))) {
+      bad.kind = BreakKind::StartsRow;
+      bad.mark = Bytes(b);
+    } else if (In(UnicodeOf(a), KeptOffRowEnd, std::size(KeptOffRowEnd))) {
+      bad.kind = BreakKind::OpensAtRowEnd;
+      bad.mark = Bytes(a);
+      bad.offset = a.offset;
+    } else {
+      continue;
+    }
+    bad.upper = RowText(placed, a.row);
+    bad.lower = RowText(placed, b.row);
+    bad.window_row = scroll >= 0 ? a.row - scroll : 0;
+    found.push_back(bad);
+  }
+}
+
+// A title or description on a row of the whole 80-column screen, from `column`.
+void FindInLine(const std::string& sjis, int column, int record, std::vector<BadBreak>& found) {
+  constexpr int ScreenColumns = 80;
+  WindowCursor cursor(ScreenColumns, column);
+  std::vector<PlacedChar> placed;
+  cursor.Write(sjis, 0, &placed);
+  FindIn(placed, 0, record, -1, ScreenColumns, found);
+}
+
+} // namespace
+
+std::vector<BadBreak> FindBadBreaks(const std::vector<std::string>& records) {
+  std::vector<BadBreak> found;
+  auto fits = [&](int r) {
+    return r < static_cast<int>(records.size()) &&
+           static_cast<int>(records[r].size()) <= FieldLimit(r);
+  };
+  // The title menu writes "1 " and the title from column 15, the description from column 19;
+  // the play screen writes the title from column 3.
+  if (fits(0)) FindInLine(records[0], 17, 0, found);
+  if (fits(1)) FindInLine(records[1], 19, 1, found);
+  for (int q = 1; q <= QuestionsPerSet; ++q) {
+    int first = QuestionRecord(q);
+    bool all = true;
+    for (int r = first; r <= first + 3; ++r) all = all && fits(r);
+    if (!all) continue;
+    std::vector<PlacedChar> placed;
+    int rows = QuestionScreenRows(q, records[first], records[first + 1], records[first + 2],
+                                  records[first + 3], &placed);
+    int scroll = rows > QuizWindowRows ? rows - QuizWindowRows : 0;
+    for (int piece = 0; piece < 4; ++piece)
+      FindIn(placed, piece, first + piece, scroll, QuizWindowColumns, found);
+  }
+  return found;
+}
+
+std::string BreakProblem(const BadBreak& b, const std::string& at) {
+  std::string rows = "the game shows " + Quote(b.upper) + " over " + Quote(b.lower);
+  switch (b.kind) {
+  case BreakKind::StartsRow:
+    return "wraps so that " + Quote(b.mark) + " (" + at + ") starts a row: " + rows +
+           ", and Japanese typesetting never starts a row with " + Quote(b.mark) +
+           "; reword the text so that the row breaks elsewhere";
+  case BreakKind::OpensAtRowEnd:
+    return "wraps so that " + Quote(b.mark) + " (" + at + ") ends a row: " + rows +
+           ", the bracket parted from what it opens; reword the text so that the row breaks "
+           "elsewhere";
+  case BreakKind::SplitsWord:
+    return "wraps inside the word " + Quote(b.mark) + " (" + at + "): " + rows +
+           "; reword the text so that the word stands on one row";
+  }
+  return "";
+}
+
+} // namespace setkit
