@@ -22,6 +22,7 @@ const char UsageText[] =
     "       setkit export [--csv] FILE.q [OUT]\n"
     "       setkit preview [--quiz PROGRAM] [--pictures DIR] FILE.q OUTDIR\n"
     "       setkit preview --text [--quiz PROGRAM] [--pictures DIR] FILE.q\n"
+    "       setkit publish [--site DIR] GAME_DIR OUT\n"
     "\n"
     "check   reports every problem of Shift-JIS or UTF-8 sources and question files;\n"
     "        exit status 1 on errors (with --strict on warnings too), 0 when clean\n"
@@ -31,7 +32,9 @@ const char UsageText[] =
     "        aiken (found from the file when not given); E: utf-8, cp932 or utf-16\n"
     "export  writes a question file back as a UTF-8 source, or with --csv as a spreadsheet\n"
     "        (to standard output without OUT)\n"
-    "preview shows the set as the game does: PNG screens and index.html, or text\n";
+    "preview shows the set as the game does: PNG screens and index.html, or text\n"
+    "publish checks a game directory (quiz.cfg, question files, pictures) and packs it with\n"
+    "        the web build into OUT, a static site that plays it\n";
 
 int UsageError(std::ostream& err, const std::string& why) {
   if (!why.empty()) err << "setkit: " << why << "\n";
@@ -232,6 +235,7 @@ int Main(int argc, char** argv) {
   if (command == "import") return RunImport(args, std::cout, std::cerr);
   if (command == "export") return RunExport(args, std::cout, std::cerr);
   if (command == "preview") return RunPreview(args, std::cout, std::cerr);
+  if (command == "publish") return RunPublish(args, std::cout, std::cerr);
   return UsageError(std::cerr, "unknown command " + command);
 }
 

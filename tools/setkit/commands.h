@@ -19,6 +19,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // setkit preview [--text] [--quiz PROGRAM] [--pictures DIR] FILE.q [OUTDIR]
 int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// setkit publish [--site DIR] GAME_DIR OUT
+int RunPublish(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 int Main(int argc, char** argv);
 

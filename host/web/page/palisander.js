@@ -193,18 +193,17 @@
     canvas.focus({ preventScroll: true });
   }
 
-  // ---- The screen's size: a whole multiple of the device's pixels where one fits, else a smooth
-  // fit; square pixels, or the 400 lines at the height of 480.
+  // ---- The screen's size: a whole multiple where one fits, else a smooth fit; square pixels, or
+  // the 400 lines at the height of 480.
 
   function fit() {
     const box = $('stage').getBoundingClientRect();
-    const ratio = devicePixelRatio || 1;
     const tall = $('aspect').checked ? 480 : 400;
-    const fits = Math.min((box.width * ratio) / Width, (box.height * ratio) / tall);
+    const fits = Math.min(box.width / Width, box.height / tall);
     const whole = Math.floor(fits);
     const scale = whole >= 1 ? whole : fits;
-    canvas.style.width = (Width * scale) / ratio + 'px';
-    canvas.style.height = (tall * scale) / ratio + 'px';
+    canvas.style.width = Width * scale + 'px';
+    canvas.style.height = tall * scale + 'px';
     canvas.classList.toggle('crisp', whole >= 1 && tall === 400);
   }
   new ResizeObserver(fit).observe($('stage'));

@@ -1,0 +1,299 @@
+// The page in Debian's chromium, headless: what it shows is compared pixel for pixel with what
+// the headless host shows at the same moment of the same game, after the same keys, sent from the
+// keyboard and from the on-screen keys. Run by tests/web/run.sh, which builds what it needs and
+// passes it in the environment:
+//   PALISANDER_SITE            the site scripts/web built (the demo sets)
+//   PALISANDER_QUIZ            the native game, for the headless host's pictures
+//   PALISANDER_USER_SET        a game directory of one set, opened through the page's file input
+//   PALISANDER_PUBLISHED_SITE  the site setkit publish made of the template set
+//   PALISANDER_PUBLISHED_GAME  the game directory it was made from
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (tests/web/run.sh sets it)`);
+  return value;
+};
+const site = env('PALISANDER_SITE');
+const quiz = env('PALISANDER_QUIZ');
+const userSet = env('PALISANDER_USER_SET');
+const publishedSite = env('PALISANDER_PUBLISHED_SITE');
+const publishedGame = env('PALISANDER_PUBLISHED_GAME');
+const serveScript = path.resolve(__dirname, '../../host/web/serve.js');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'palisander-page-'));
+
+// ---- The headless host's pictures of the same moments.
+
+// Runs the game headless in a copy of `game` on `keys` (one tap each, each followed by a run until
+// the game waits again) and returns the PNG bytes after the start and after every key.
+function headlessPictures(game, keys, name) {
+  const dir = path.join(scratch, name);
+  fs.cpSync(game, dir, { recursive: true });
+  const lines = ['run', 'png shot0.png'];
+  keys.forEach((key, i) => lines.push(`tap ${key}`, 'run', `png shot${i + 1}.png`));
+  lines.push('tap ESC', 'run', 'tap ESC', 'run', 'tap ESC', 'run');
+  fs.writeFileSync(path.join(dir, 'page.script'), lines.join('\n') + '\n');
+  const run = spawnSync(quiz, [], {
+    cwd: dir,
+    env: { ...process.env, PC98_FRONTEND: 'headless', PC98_SCRIPT: 'page.script' },
+    encoding: 'utf8',
+  });
+  assert.ok(fs.existsSync(path.join(dir, `shot${keys.length}.png`)),
+    `the headless run made no pictures: ${run.stderr}`);
+  return [...Array(keys.length + 1).keys()].map((i) => fs.readFileSync(path.join(dir, `shot${i}.png`)));
+}
+
+// ---- Servers and the browser.
+
+const started = [];
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [serveScript, dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    started.push(child);
+    child.stdout.setEncoding('utf8');
+    child.stdout.once('data', (line) => resolve({ child, url: line.trim() }));
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+function stop(child) {
+  return new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    child.once('exit', () => resolve());
+    child.kill('SIGTERM'); // by its own pid: the server this test started
+  });
+}
+
+let browser;
+const problems = []; // console errors and uncaught exceptions of every page
+
+before(async () => {
+  const args = ['--no-first-run', '--no-default-browser-check'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
+  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  await Promise.all(started.map(stop));
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+async function openPage(url, viewport = { width: 1280, height: 860 }, context = null) {
+  const page = await (context || browser).newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await settle(page, 0);
+  return page;
+}
+
+// Waits until the game has settled to wait for a key more times than `after`, and stays so.
+async function settle(page, afterWaits) {
+  for (;;) {
+    await page.waitForFunction((n) => {
+      const p = window.palisander;
+      return p && ((p.idle && p.idleWaits > n) || p.state === 'ended' || p.state === 'failed');
+    }, { timeout: 30000 }, afterWaits);
+    await new Promise((r) => setTimeout(r, 150));
+    const p = await page.evaluate(() => window.palisander);
+    if (p.idle || p.state !== 'running') return p;
+  }
+}
+
+async function idleWaits(page) {
+  return page.evaluate(() => window.palisander.idleWaits);
+}
+
+// Pixels of the page's canvas that differ from a PNG, decoded by the browser itself.
+async function differingPixels(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const off = new OffscreenCanvas(640, 400);
+    const c = off.getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const want = c.getImageData(0, 0, 640, 400).data;
+    const canvas = document.getElementById('screen');
+    const got = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
+    let count = 0, first = null;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+        if (first === null) first = `${(i / 4) % 640},${Math.floor(i / 4 / 640)}`;
+        ++count;
+      }
+    }
+    return { count, first, size: `${canvas.width}x${canvas.height}` };
+  }, png.toString('base64'));
+}
+
+async function assertShows(page, png, what) {
+  const d = await differingPixels(page, png);
+  assert.equal(d.size, '640x400');
+  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ from the headless host's, the first at ${d.first}`);
+}
+
+// The keys of the path: keypad 1 opens set 1, two answers, SHIFT to the boss screen and back.
+const Path = [
+  { headless: 'KP1', keyboard: 'Digit1', touch: '1', what: 'set 1 opened by keypad 1' },
+  { headless: 'KP2', keyboard: 'Digit2', touch: '2', what: 'the first answer' },
+  { headless: 'KP1', keyboard: 'Numpad1', touch: '1', what: 'the second answer' },
+  { headless: 'SHIFT', keyboard: 'ShiftLeft', touch: 'SHIFT', what: 'the boss screen' },
+  { headless: 'SHIFT', keyboard: 'ShiftRight', touch: 'SHIFT', what: 'the question again' },
+];
+
+async function playPath(page, shots, send) {
+  await assertShows(page, shots[0], 'the title screen');
+  for (let i = 0; i < Path.length; ++i) {
+    const n = await idleWaits(page);
+    await send(Path[i]);
+    await settle(page, n);
+    await assertShows(page, shots[i + 1], Path[i].what);
+  }
+}
+
+// ---- The tests.
+
+let demoShots, server;
+
+test('the title screen and a path through set 1 by keyboard show what the headless host shows', async () => {
+  demoShots = headlessPictures(path.join(site, 'game'), Path.map((k) => k.headless), 'demo');
+  server = await serve(site);
+  const page = await openPage(server.url);
+  const status = await page.evaluate(() => window.palisander);
+  console.log(`navigation to the title screen: ${Math.round(status.titleMs)} ms`);
+  await playPath(page, demoShots, (k) => page.keyboard.press(k.keyboard));
+  await page.close();
+});
+
+test('at the title the page does no work while the game waits', async () => {
+  const page = await openPage(server.url);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = { task: await task(), status: await page.evaluate(() => window.palisander), at: Date.now() };
+  await new Promise((r) => setTimeout(r, 10000));
+  const spent = (await task()) - before.task;
+  const seconds = (Date.now() - before.at) / 1000;
+  const status = await page.evaluate(() => window.palisander);
+  console.log(`idle CPU at the title: ${((100 * spent) / seconds).toFixed(2)}% of a core over ${seconds.toFixed(1)} s`);
+  assert.equal(status.frames, before.status.frames, 'no frame is drawn while nothing changes');
+  assert.equal(status.idleWaits, before.status.idleWaits, 'the game is not woken while no key comes');
+  await page.close();
+});
+
+test('the same path by the on-screen keys on a phone held upright', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(server.url,
+    { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, context);
+  const layout = await page.evaluate(() => {
+    const box = (e) => e.getBoundingClientRect();
+    return {
+      keys: [...document.querySelectorAll('.key')].map((k) => ({ text: k.textContent, ...box(k).toJSON() })),
+      screen: box(document.getElementById('screen')).toJSON(),
+    };
+  });
+  assert.equal(layout.keys.length, 8);
+  for (const k of layout.keys) {
+    assert.ok(k.width >= 44 && k.height >= 44, `${k.text} is ${k.width} x ${k.height}: too small for a thumb`);
+    assert.ok(k.left >= 0 && k.right <= 360 && k.bottom <= 640, `${k.text} is off the screen`);
+    assert.ok(k.top >= layout.screen.bottom, `${k.text} covers the game's screen`);
+  }
+  assert.ok(layout.screen.width <= 360 && layout.screen.width >= 340, `the screen is ${layout.screen.width} wide`);
+  const centre = Object.fromEntries(layout.keys.map((k) => [k.text, [k.left + k.width / 2, k.top + k.height / 2]]));
+  await playPath(page, demoShots, (k) => page.touchscreen.tap(...centre[k.touch]));
+  await context.close();
+});
+
+test('on a phone held sideways the keys sit beside the screen', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(server.url,
+    { width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, context);
+  const layout = await page.evaluate(() => ({
+    keys: [...document.querySelectorAll('.key')].map((k) => ({ text: k.textContent, ...k.getBoundingClientRect().toJSON() })),
+    screen: document.getElementById('screen').getBoundingClientRect().toJSON(),
+  }));
+  for (const k of layout.keys) {
+    assert.ok(k.width >= 44 && k.height >= 44, `${k.text} is ${k.width} x ${k.height}: too small for a thumb`);
+    assert.ok(k.left >= layout.screen.right && k.right <= 640 && k.bottom <= 360, `${k.text} is not beside the screen`);
+  }
+  assert.ok(layout.screen.height >= 200, `the screen is only ${layout.screen.height} high`);
+  await context.close();
+});
+
+test('a set opened through the file input plays its first question', async () => {
+  const shots = headlessPictures(userSet, ['KP1'], 'user');
+  const page = await openPage(server.url);
+  const input = await page.$('#files');
+  const n = await idleWaits(page);
+  await input.uploadFile(...fs.readdirSync(userSet).map((f) => path.join(userSet, f)));
+  await settle(page, n); // a new run of the game, which settles at its own title
+  await assertShows(page, shots[0], 'the title screen of the opened set');
+  const m = await idleWaits(page);
+  await page.keyboard.press('Digit1');
+  await settle(page, m);
+  await assertShows(page, shots[1], 'the first question of the opened set');
+  await page.close();
+});
+
+test('a catalog naming a missing file ends with the game\'s message and a way to play again', async () => {
+  const dir = path.join(scratch, 'broken');
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, 'quiz.cfg'), 'nothere.q\r\n');
+  const page = await openPage(server.url);
+  await (await page.$('#files')).uploadFile(path.join(dir, 'quiz.cfg'));
+  await page.waitForFunction(() => window.palisander.state === 'ended', { timeout: 30000 });
+  const shown = await page.evaluate(() => ({
+    messages: document.getElementById('messages').textContent,
+    again: !document.getElementById('ended').hidden,
+    status: window.palisander.exitStatus,
+  }));
+  assert.match(shown.messages, /cannot open nothere\.q/);
+  assert.equal(shown.status, 1);
+  assert.ok(shown.again);
+  await page.close();
+});
+
+test('the service worker serves the page with the server stopped', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(server.url, undefined, context);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+  });
+  await stop(server.child);
+  await page.reload();
+  await settle(page, 0);
+  await assertShows(page, demoShots[0], 'the title screen with the server stopped');
+  const n = await idleWaits(page);
+  await page.keyboard.press('Digit1');
+  await settle(page, n);
+  await assertShows(page, demoShots[1], 'set 1 with the server stopped');
+  await context.close();
+});
+
+test('a site made by setkit publish plays the same path', async () => {
+  const shots = headlessPictures(publishedGame, Path.map((k) => k.headless), 'published');
+  const published = await serve(publishedSite);
+  const page = await openPage(published.url);
+  await playPath(page, shots, (k) => page.keyboard.press(k.keyboard));
+  await page.close();
+  await stop(published.child);
+});
+
+test('no page wrote an error to its console', () => {
+  assert.deepEqual(problems, []);
+});
