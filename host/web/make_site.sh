@@ -40,4 +40,4 @@ for f in $(cd "$out" && find . -type f | LC_ALL=C sort); do
   bytes=$((bytes + $(gzip -6 -c "$out/$f" | wc -c)))
   count=$((count + 1))
 done
-echo "site: $out, $count files, $((bytes / 1024)) KiB as sent gzip-compressed (goal: under 1536 KiB)"
+echo "site: $out, $count files, $((bytes / 1024)) KiB as sent gzip-compressed (goal: under 1536 KiB)" >&2
