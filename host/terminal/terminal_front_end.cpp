@@ -234,10 +234,10 @@ bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSe
                            std::string& error) {
   settings.depth = ChooseColourDepth(colorterm);
   settings.strict_digits = false;
-  if (keymap && *keymap) {
+  if (keymap && *keymap && std::strcmp(keymap, "keypad") != 0) {
     if (std::strcmp(keymap, "strict") != 0) {
       error = std::string(KeyMapVariable) + " is \"" + keymap +
-              "\"; it must be strict, or unset for the digits to act as the keypad";
+              "\"; it must be keypad (the digits act as the keypad, as when unset) or strict";
       return false;
     }
     settings.strict_digits = true;

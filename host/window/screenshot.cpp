@@ -26,10 +26,14 @@ bool SaveScreenshot(const std::uint8_t* rgb, const std::string& directory, std::
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  std::error_code ec;
+  // The folder itself is made when it is not there yet (a new setting); its parents are not,
+  // so a mistyped path is reported rather than built.
+  std::filesystem::create_directory(directory, ec);
+  std::filesystem::path folder = std::filesystem::absolute(directory, ec);
+  if (ec) folder = directory;
   for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-    std::filesystem::path candidate =
-        std::filesystem::path(directory) / ScreenshotName(local, attempt);
-    std::error_code ec;
+    std::filesystem::path candidate = folder / ScreenshotName(local, attempt);
     if (std::filesystem::exists(candidate, ec)) continue; // unreadable: let the write tell why
     path = candidate.string();
     return image::WritePng(path, ScreenWidth, ScreenHeight, rgb, &error);

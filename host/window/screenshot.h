@@ -1,4 +1,4 @@
-// F12: the unscaled 640 x 400 screen as a PNG in the current directory, named by the local date
+// F12: the unscaled 640 x 400 screen as a PNG in the screenshot folder, named by the local date
 // and time ("palisander-20240131-235959.png"; "-2", "-3"... when that name is taken).
 #pragma once
 
@@ -12,8 +12,9 @@ namespace host {
 // their number.
 std::string ScreenshotName(const std::tm& when, int attempt);
 
-// Writes the screen (ScreenBytes of RGB) under the first free name in `directory`. True with the
-// file's path in `path`; false with a message in `error`.
+// Writes the screen (ScreenBytes of RGB) under the first free name in `directory`, which is
+// made when only its last part is missing. True with the file's whole path in `path`; false
+// with a message in `error`.
 bool SaveScreenshot(const std::uint8_t* rgb, const std::string& directory, std::string& path,
                     std::string& error);
 

@@ -13,7 +13,7 @@ constexpr int BorderPollMs = 5;
 
 } // namespace
 
-bool SdlScreen::Open(std::string& error) {
+bool SdlScreen::Open(int scale, bool fullscreen, std::string& error) {
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape_.w,
                              shape_.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -30,7 +30,8 @@ bool SdlScreen::Open(std::string& error) {
     Close();
     return false;
   }
-  Fit(); // after the renderer, which may have made the window anew for its own needs
+  Fit(scale); // after the renderer, which may have made the window anew for its own needs
+  if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   return true;
 }
 
@@ -47,12 +48,12 @@ Borders SdlScreen::AwaitBorders() {
   }
 }
 
-void SdlScreen::Fit() {
+void SdlScreen::Fit(int asked) {
   Borders borders = AwaitBorders();
   int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
   SDL_Rect area{0, 0, shape_.w, shape_.h};
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
-  int scale = WindowScale({area.w, area.h}, borders, shape_);
+  int scale = asked > 0 ? asked : WindowScale({area.w, area.h}, borders, shape_);
   Extent size{shape_.w * scale, shape_.h * scale};
   Rect place = PlaceWindow({area.x, area.y, area.w, area.h}, borders, size);
   SDL_SetWindowSize(window_, size.w, size.h);
@@ -124,10 +125,11 @@ void SdlScreen::Draw() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlScreen::ToggleFullScreen() {
-  if (!window_) return;
+bool SdlScreen::ToggleFullScreen() {
+  if (!window_) return false;
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) full = !full;
+  return full;
 }
 
 int SdlScreen::RefreshRateHz() const {

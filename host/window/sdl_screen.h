@@ -21,9 +21,10 @@ public:
   SdlScreen(const SdlScreen&) = delete;
   SdlScreen& operator=(const SdlScreen&) = delete;
 
-  // Opens the window at the largest whole scale at which it fits, frame and all, the usable
-  // area of the display it opens on, and places it wholly there. False with the reason.
-  bool Open(std::string& error);
+  // Opens the window at `scale`, or with 0 at the largest whole scale at which it fits, frame
+  // and all, the usable area of the display it opens on, and places it wholly there; then full
+  // screen when asked. False with the reason.
+  bool Open(int scale, bool fullscreen, std::string& error);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
@@ -34,13 +35,14 @@ public:
   // After the renderer lost its textures: makes them again from the last screen.
   void Restore();
 
-  void ToggleFullScreen();
+  // Full screen on or off; the state it is in afterwards.
+  bool ToggleFullScreen();
   // The display's refresh rate, for pacing the frames; 60 when the display does not say.
   int RefreshRateHz() const;
 
 private:
   Borders AwaitBorders();
-  void Fit();
+  void Fit(int scale);
   bool MakeScreenTexture();
   SDL_Texture* ScaledTexture(int factor);
 

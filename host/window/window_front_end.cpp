@@ -8,6 +8,8 @@
 #include "host/display_clock.h"
 #include "host/font.h"
 #include "host/frontend.h"
+#include "host/pictures_folder.h"
+#include "host/settings_file.h"
 #include "host/window/held_keys.h"
 #include "host/window/key_map.h"
 #include "host/window/quiet_stderr.h"
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -42,8 +45,8 @@ bool UsesPhase(const pc98::ScreenSnapshot& s) {
 class WindowFrontEnd final : public FrontEnd {
 public:
   WindowFrontEnd(std::string program, WindowSettings settings, std::uint32_t wake_event)
-      : program_(std::move(program)), settings_(settings), wake_event_(wake_event),
-        screen_(settings.aspect) {}
+      : program_(std::move(program)), settings_(settings), remembered_full_(settings.fullscreen),
+        wake_event_(wake_event), screen_(settings.aspect) {}
   ~WindowFrontEnd() override {
     screen_.Close();
     SDL_Quit();
@@ -65,6 +68,7 @@ private:
   void KeyUp(const SDL_KeyboardEvent& key);
   void ReleaseAll();
   void Screenshot();
+  void RememberFullScreen(bool full);
 
   std::int64_t NowUs() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - start_)
@@ -75,6 +79,8 @@ private:
 
   std::string program_;
   WindowSettings settings_;
+  std::string screenshots_;      // the folder F12 writes to, once known
+  bool remembered_full_ = false; // as the settings file has it, as far as this run knows
   std::uint32_t wake_event_;
   SdlScreen screen_;
   Font font_;
@@ -148,7 +154,7 @@ bool WindowFrontEnd::Loop(std::uint64_t first_version) {
         continue;
       }
       std::string error;
-      if (!screen_.Open(error)) {
+      if (!screen_.Open(settings_.scale, settings_.fullscreen, error)) {
         Say() << error << '\n';
         return false;
       }
@@ -251,7 +257,7 @@ void WindowFrontEnd::KeyDown(const SDL_KeyboardEvent& key) {
   // The host's own keys, which the PC-98 does not have: nothing of them reaches the machine.
   if (sc == SDL_SCANCODE_F11 ||
       (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
-    if (!key.repeat) screen_.ToggleFullScreen();
+    if (!key.repeat) RememberFullScreen(screen_.ToggleFullScreen());
     return;
   }
   if (sc == SDL_SCANCODE_F12) {
@@ -275,11 +281,27 @@ void WindowFrontEnd::ReleaseAll() {
 }
 
 void WindowFrontEnd::Screenshot() {
+  // Asked for the first time at the first shot: xdg-user-dir is a program of its own.
+  if (screenshots_.empty()) {
+    std::error_code ec;
+    std::string here = std::filesystem::current_path(ec).string();
+    screenshots_ = settings_.screenshots.empty() ? PicturesFolder(here) : settings_.screenshots;
+  }
   std::string path, error;
-  if (SaveScreenshot(rgb_.data(), "", path, error)) {
+  if (SaveScreenshot(rgb_.data(), screenshots_, path, error)) {
     Say() << "screenshot written to " << path << '\n';
   } else {
     Say() << "cannot write the screenshot: " << error << '\n';
+  }
+}
+
+void WindowFrontEnd::RememberFullScreen(bool full) {
+  if (settings_.settings_file.empty() || full == remembered_full_) return;
+  std::string error;
+  if (RememberSetting(settings_.settings_file, "fullscreen", full ? "yes" : "no", error)) {
+    remembered_full_ = full;
+  } else {
+    Say() << "cannot remember full screen: " << error << '\n';
   }
 }
 

@@ -1,5 +1,8 @@
 #include "host/window/window_settings.h"
 
+#include "host/settings.h"
+#include "host/settings_file.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,37 +14,44 @@ bool Unset(const char* value) {
   return value == nullptr || *value == '\0';
 }
 
-std::string Unknown(const char* variable, const char* value, const char* choices) {
-  return std::string(variable) + " is \"" + value + "\"; it must be " + choices;
+// The setting's value, checked against the values it takes; empty when unset.
+bool Value(const Environment& environment, std::string_view name, std::string& value,
+           std::string& error) {
+  const Setting& setting = SettingNamed(name);
+  const char* v = environment(std::string(setting.variable).c_str());
+  value = Unset(v) ? "" : v;
+  std::string why;
+  if (CheckSetting(setting, value, why)) return true;
+  error = std::string(setting.variable) + " is \"" + value + "\"; it must be " + why;
+  return false;
 }
 
 } // namespace
 
-bool ParseWindowSettings(const char* aspect, const char* keymap, WindowSettings& settings,
+bool ParseWindowSettings(const Environment& environment, WindowSettings& settings,
                          std::string& error) {
   WindowSettings s;
-  if (!Unset(aspect)) {
-    std::string_view v = aspect;
-    if (v == "4:3") {
-      s.aspect = Aspect::FourThree;
-    } else if (v != "16:10") {
-      error = Unknown(AspectVariable, aspect, "4:3 or 16:10 (the default)");
-      return false;
-    }
+  std::string aspect, keymap, scale, fullscreen;
+  const char* old_square = environment(std::string(SettingNamed("aspect").variable).c_str());
+  // The square shape's first name stays good for those who set it.
+  if (Unset(old_square) || std::string_view(old_square) != "16:10") {
+    if (!Value(environment, "aspect", aspect, error)) return false;
   }
-  if (!Unset(keymap)) {
-    if (std::string_view(keymap) != "strict") {
-      error = Unknown(KeyMapVariable, keymap, "strict, or unset for the default");
-      return false;
-    }
-    s.keymap = KeyMapKind::Strict;
-  }
+  if (!Value(environment, "keymap", keymap, error) || !Value(environment, "scale", scale, error) ||
+      !Value(environment, "fullscreen", fullscreen, error) ||
+      !Value(environment, "screenshots", s.screenshots, error))
+    return false;
+  if (aspect == "4:3") s.aspect = Aspect::FourThree;
+  if (keymap == "strict") s.keymap = KeyMapKind::Strict;
+  if (!scale.empty()) s.scale = std::atoi(scale.c_str());
+  s.fullscreen = SwitchOn(fullscreen);
+  if (const char* file = environment(SettingsFileVariable); !Unset(file)) s.settings_file = file;
   settings = s;
   return true;
 }
 
 bool ReadWindowSettings(WindowSettings& settings, std::string& error) {
-  return ParseWindowSettings(std::getenv(AspectVariable), std::getenv(KeyMapVariable), settings,
+  return ParseWindowSettings([](const char* variable) { return std::getenv(variable); }, settings,
                              error);
 }
 

@@ -1,16 +1,18 @@
-// The window's settings, read from the environment:
-//   PC98_ASPECT  16:10 (unset: square pixels, as the PC-98 monitor shows 640 x 400) or 4:3 (the
-//                400 lines stretched to the height of 480)
-//   PC98_KEYMAP  unset: the main-row digits act as the keypad, for keyboards without one;
-//                strict: every key sends its own PC-98 code, as on the machine
+// The window's settings, read from the environment by the names of host/settings.h:
+//   PC98_ASPECT          square (unset: square pixels, as the PC-98 monitor shows 640 x 400;
+//                        16:10 is taken for it too) or 4:3 (the 400 lines stretched to 480)
+//   PC98_KEYMAP          keypad (unset): the main-row digits act as the keypad, for keyboards
+//                        without one; strict: every key sends its own PC-98 code
+//   PC98_SCALE           the first size in whole multiples; unset: the largest that fits
+//   PC98_FULLSCREEN      yes: the window starts full screen
+//   PC98_SCREENSHOT_DIR  where F12 writes; unset: the pictures folder, else the current one
+//   PC98_SETTINGS_FILE   set by the launcher: where a change of full screen is remembered
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace host {
-
-inline constexpr const char* AspectVariable = "PC98_ASPECT";
-inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
 
 enum class Aspect { Square, FourThree };
 enum class KeyMapKind { DigitsAsKeypad, Strict };
@@ -18,11 +20,18 @@ enum class KeyMapKind { DigitsAsKeypad, Strict };
 struct WindowSettings {
   Aspect aspect = Aspect::Square;
   KeyMapKind keymap = KeyMapKind::DigitsAsKeypad;
+  int scale = 0; // 0: the largest that fits
+  bool fullscreen = false;
+  std::string screenshots;   // empty: the pictures folder, else the current folder
+  std::string settings_file; // empty: full screen is not remembered
 };
 
-// nullptr or empty values take the default. False with a message naming the setting and the
-// values it takes when a value is unknown.
-bool ParseWindowSettings(const char* aspect, const char* keymap, WindowSettings& settings,
+// A variable's value, nullptr when it is unset.
+using Environment = std::function<const char*(const char* variable)>;
+
+// Unset or empty values take the default. False with a message naming the variable and the
+// values it takes when a value is not one of them; `settings` is then left as it was.
+bool ParseWindowSettings(const Environment& environment, WindowSettings& settings,
                          std::string& error);
 bool ReadWindowSettings(WindowSettings& settings, std::string& error);
 

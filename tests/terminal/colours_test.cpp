@@ -56,6 +56,8 @@ TEST(TerminalSettings, KeymapIsStrictOrUnset) {
   EXPECT_FALSE(s.strict_digits);
   EXPECT_TRUE(ParseTerminalSettings(nullptr, "strict", s, error));
   EXPECT_TRUE(s.strict_digits);
+  EXPECT_TRUE(ParseTerminalSettings(nullptr, "keypad", s, error));
+  EXPECT_FALSE(s.strict_digits);
   EXPECT_FALSE(ParseTerminalSettings(nullptr, "loose", s, error));
   EXPECT_NE(error.find("PC98_KEYMAP is \"loose\""), std::string::npos) << error;
 }

@@ -96,16 +96,22 @@ protected:
     }
     std::string error;
     ASSERT_TRUE(display.Start(error)) << error;
-    // A copy of the demo, so that screenshots land beside the test's own files.
+    // A copy of the demo with a screenshot of an earlier day in it, which nothing may take for
+    // the new one; and a home of the test's own, with a pictures folder.
     fs::copy(DEMO_PLAY_DIR, play, fs::copy_options::recursive);
+    std::ofstream(fs::path(play) / StrayShot) << "an old picture";
+    fs::create_directories(pictures);
   }
 
   void StartGame(const std::string& directory, std::vector<std::string> extra_env = {}) {
     ChildOptions options;
     options.argv = {QUIZ_PROGRAM};
-    options.set_env = {"DISPLAY=" + display.Name(), "PC98_FRONTEND=window"};
+    options.set_env = {"DISPLAY=" + display.Name(), "PC98_FRONTEND=window", "HOME=" + home,
+                       "XDG_CONFIG_HOME=" + home + "/.config"};
     options.set_env.insert(options.set_env.end(), extra_env.begin(), extra_env.end());
-    options.unset_env = {"PC98_SCRIPT", "PC98_ASPECT", "PC98_KEYMAP", "XAUTHORITY"};
+    options.unset_env = {"PC98_SCRIPT",         "PC98_ASPECT",        "PC98_KEYMAP",
+                         "PC98_SCALE",          "PC98_FULLSCREEN",    "PC98_RECORD",
+                         "PC98_SCREENSHOT_DIR", "PC98_SETTINGS_FILE", "XAUTHORITY"};
     options.directory = directory;
     options.output = dir.File("game.log");
     std::string error;
@@ -155,8 +161,11 @@ protected:
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
   }
 
+  static constexpr const char* StrayShot = "palisander-20000101-000000.png";
   testing_support::TempDir dir;
   std::string play = dir.File("play");
+  std::string home = dir.File("home");
+  fs::path pictures = fs::path(home) / "Pictures";
   testing_window::VirtualDisplay display;
   ChildProcess game;
 };
@@ -176,18 +185,26 @@ TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
       << shot.height << ")\n"
       << GameLog();
 
-  // F12 writes the screen unscaled; the window shows exactly it, each dot as 2 x 2.
+  // F12 writes the screen unscaled; the window shows exactly it, each dot as 2 x 2. The game
+  // says where: in the pictures folder, not beside the game, whatever already lies there.
   Key(window, "F12");
+  const std::string said = "quiz: screenshot written to ";
   fs::path png;
   for (auto end = Deadline(); png.empty() && std::chrono::steady_clock::now() < end;) {
-    for (const auto& entry : fs::directory_iterator(play))
-      if (entry.path().filename().string().rfind("palisander-", 0) == 0) png = entry.path();
+    std::string log = GameLog();
+    if (std::size_t at = log.find(said); at != std::string::npos) {
+      std::size_t eol = log.find('\n', at);
+      if (eol != std::string::npos) png = log.substr(at + said.size(), eol - at - said.size());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
   }
-  ASSERT_FALSE(png.empty()) << "no screenshot\n" << GameLog();
-  EXPECT_NE(GameLog().find("quiz: screenshot written to " + png.filename().string()),
-            std::string::npos)
-      << GameLog();
+  ASSERT_FALSE(png.empty()) << "no screenshot reported\n" << GameLog();
+  EXPECT_EQ(png.parent_path(), pictures) << GameLog();
+  EXPECT_EQ(png.filename().string().rfind("palisander-", 0), 0u) << png;
+  std::vector<std::string> in_play;
+  for (const auto& entry : fs::directory_iterator(play))
+    if (entry.path().extension() == ".png") in_play.push_back(entry.path().filename().string());
+  EXPECT_EQ(in_play, std::vector<std::string>{StrayShot}) << "the game's folder stays as it was";
   RgbImage unscaled;
   std::string error;
   ASSERT_TRUE(image::ReadPng(png.string(), unscaled, &error)) << error;
@@ -353,6 +370,122 @@ TEST(WindowFitTest, TheFramedWindowFitsTheScreen) {
     EXPECT_GE(y - top, 0) << "the title bar is above the screen";
     EXPECT_LE(x + w + right, screen_w);
     EXPECT_LE(y + h + bottom, screen_h) << "the bottom is below the screen";
+    game.Stop();
+  }
+}
+
+// Through the launcher, as scripts/play starts it: full screen is remembered in the settings
+// file, with every other byte of it kept, and the next start opens full screen; F12 puts the
+// picture where the user keeps pictures and says where, and the demo's folder stays clean.
+TEST(WindowLauncherTest, FullScreenRememberedAndScreenshotsInThePicturesFolder) {
+  if (std::string(LAUNCHER_PROGRAM).empty()) GTEST_SKIP() << "the launcher is not built";
+  if (!fs::exists(fs::path(DEMO_PLAY_DIR) / "quiz.cfg"))
+    GTEST_SKIP() << "the demo directory is not built";
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"}) {
+    if (testing_window::FindProgram(tool).empty())
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  }
+  testing_support::TempDir dir;
+  testing_window::VirtualDisplay display;
+  std::string error;
+  ASSERT_TRUE(display.Start(error, "1280x1024")) << error;
+  ASSERT_TRUE(display.StartWindowManager(error)) << error;
+  fs::path home = dir.Path() / "home", pictures = home / "Pictures";
+  fs::path settings = home / ".config" / "palisander" / "settings.ini";
+  fs::create_directories(pictures);
+  fs::create_directories(settings.parent_path());
+  const std::string mine = "# mine\r\nscale = 1 \n;keymap = strict";
+  std::ofstream(settings, std::ios::binary) << mine;
+  auto demo_pngs = [] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(DEMO_PLAY_DIR))
+      if (entry.path().extension() == ".png") found.push_back(entry.path().string());
+    return found;
+  };
+  std::vector<std::string> demo_before = demo_pngs();
+
+  auto start = [&](ChildProcess& game) {
+    ChildOptions options;
+    options.argv = {LAUNCHER_PROGRAM, "--window"};
+    options.set_env = {"DISPLAY=" + display.Name(), "HOME=" + home.string()};
+    options.unset_env = {"XDG_CONFIG_HOME",    "PC98_FRONTEND", "PC98_SCRIPT",
+                         "PC98_ASPECT",        "PC98_KEYMAP",   "PC98_SCALE",
+                         "PC98_FULLSCREEN",    "PC98_RECORD",   "PC98_SCREENSHOT_DIR",
+                         "PC98_SETTINGS_FILE", "XAUTHORITY"};
+    options.directory = dir.Path().string();
+    options.output = dir.File("game.log");
+    std::string why;
+    return game.Start(options, why);
+  };
+  auto window_of = [&](ChildProcess& game) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
+         std::chrono::steady_clock::now() < end && game.Running();) {
+      int status = 0;
+      std::string out = display.Run("xdotool search --name '^Palisander$'", status);
+      std::string id = out.substr(0, out.find('\n'));
+      // Found as soon as it is made; keys can go to it only once it is shown.
+      if (status == 0 && !id.empty() &&
+          display.Run("xwininfo -id " + id, status).find("IsViewable") != std::string::npos)
+        return id;
+      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
+    return std::string();
+  };
+  auto await = [&](const std::function<bool()>& holds) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
+         std::chrono::steady_clock::now() < end;) {
+      if (holds()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
+    return false;
+  };
+  auto width = [&](const std::string& window) {
+    int status = 0;
+    std::string info = display.Run("xwininfo -id " + window, status);
+    std::size_t at = info.find("Width:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+  };
+  auto file = [&] { return GameLogOf(settings.string()); };
+  auto key = [&](const std::string& window, const std::string& name) {
+    int status = 0;
+    display.Run("xdotool windowfocus " + window + " key " + name, status);
+    EXPECT_EQ(status, 0) << name;
+  };
+
+  {
+    ChildProcess game;
+    ASSERT_TRUE(start(game));
+    std::string window = window_of(game);
+    ASSERT_FALSE(window.empty()) << GameLogOf(dir.File("game.log"));
+    EXPECT_TRUE(await([&] { return width(window) == 640; })) << "scale 1 from the file";
+    key(window, "F12");
+    const std::string said = "quiz: screenshot written to ";
+    std::string png;
+    EXPECT_TRUE(await([&] {
+      std::string log = GameLogOf(dir.File("game.log"));
+      std::size_t at = log.find(said), eol = log.find('\n', at);
+      if (at == std::string::npos || eol == std::string::npos) return false;
+      png = log.substr(at + said.size(), eol - at - said.size());
+      return true;
+    })) << GameLogOf(dir.File("game.log"));
+    EXPECT_EQ(fs::path(png).parent_path(), pictures);
+    EXPECT_TRUE(fs::is_regular_file(png)) << png;
+    EXPECT_EQ(demo_pngs(), demo_before) << "nothing new in the demo's folder";
+
+    key(window, "F11");
+    EXPECT_TRUE(await([&] { return file() == mine + "\nfullscreen = yes\n"; })) << file();
+    EXPECT_TRUE(await([&] { return width(window) == 1280; })) << "full screen";
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(ScreenLimitMs), 1);
+  }
+  {
+    ChildProcess game;
+    ASSERT_TRUE(start(game));
+    std::string window = window_of(game);
+    ASSERT_FALSE(window.empty()) << GameLogOf(dir.File("game.log"));
+    EXPECT_TRUE(await([&] { return width(window) == 1280; })) << "it starts full screen";
+    key(window, "F11");
+    EXPECT_TRUE(await([&] { return file() == mine + "\nfullscreen = no\n"; })) << file();
     game.Stop();
   }
 }
