@@ -1,6 +1,7 @@
 // The launcher, for people: reads the settings file, the environment and the options, then
 // starts the game in its folder with the environment its host reads. quiz itself keeps taking
 // no arguments.
+#include "common/exit_status.h"
 #include "host/launcher/launch_plan.h"
 #include "host/launcher/launcher_help.h"
 #include "host/launcher/launcher_options.h"
@@ -22,9 +23,8 @@ namespace fs = std::filesystem;
 using namespace host;
 using namespace host::launcher;
 
-constexpr int UsageStatus = 2;   // an option or a folder that cannot be used
-constexpr int FailureStatus = 1; // the game cannot be started
-constexpr int CannotStartStatus = 127;
+constexpr int UsageStatus = exit_status::Usage;     // an option or a folder that cannot be used
+constexpr int FailureStatus = exit_status::Failure; // the game cannot be found or entered
 
 int Refuse(const std::string& message, int status) {
   std::cerr << "palisander: " << message << '\n';
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
   std::string settings_file = SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
   if (options.help) {
     std::cout << LauncherHelp(settings_file);
-    return 0;
+    return exit_status::Success;
   }
   if (options.version) {
     std::cout << "palisander " << PALISANDER_VERSION << '\n';
-    return 0;
+    return exit_status::Success;
   }
 
   std::error_code ec;
@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
   char name[] = "quiz";
   char* args[] = {name, nullptr};
   execv(quiz.c_str(), args);
-  return Refuse("cannot start " + quiz + ": " + std::strerror(errno), CannotStartStatus);
+  return Refuse("cannot start " + quiz + ": " + std::strerror(errno), exit_status::CannotStart);
 }
