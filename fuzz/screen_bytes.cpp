@@ -1,0 +1,32 @@
+#include "screen_bytes.h"
+
+namespace fuzz {
+
+void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
+  std::size_t at = 0;
+  auto next = [&]() -> std::uint8_t { return size ? data[at++ % size] : 0; };
+  for (auto& c : s.chars) c = static_cast<std::uint16_t>(next() | next() << 8);
+  for (auto& a : s.attrs) a = next();
+  for (auto& entry : s.palette)
+    for (auto& level : entry) level = next() & 0x0F;
+  for (auto& plane : s.planes)
+    for (int i = 0; i < pc98::PlaneVisible; i += 97) plane[i] = next();
+  std::uint8_t flags = next();
+  s.exited = flags & 1;
+  s.graphics_on = flags & 2;
+  s.fkey_line = flags & 4;
+  s.keyboard_hooked = flags & 8;
+  s.grcg = static_cast<pc98::GrcgMode>(flags >> 4 & 1 ? 1 + (flags >> 5 & 1) : 0);
+  s.cursor.visible = flags & 0x80;
+  s.status = static_cast<std::int8_t>(next());
+  s.time_ms = static_cast<std::int64_t>(next()) << 40 | next();
+  s.cursor.x = next() % pc98::TextColumns;
+  s.cursor.y = next() % pc98::TextRows;
+  s.cursor.shape = 1 + next() % 2;
+  s.console.left = 1 + next() % pc98::TextColumns;
+  s.console.right = s.console.left + next() % (pc98::TextColumns - s.console.left + 1);
+  s.console.top = 1 + next() % pc98::TextRows;
+  s.console.bottom = s.console.top + next() % (pc98::TextRows - s.console.top + 1);
+}
+
+} // namespace fuzz

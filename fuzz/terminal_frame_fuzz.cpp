@@ -1,0 +1,120 @@
+// Arbitrary bytes as screens for the terminal host: each is built into terminal cells and sent
+// by the frame writer into a model of a terminal, which must then show every cell of the frame,
+// whether the frame was drawn whole (the first, after a resize, after the "too small" notice)
+// or only where it changed (another phase of the same screen, then another screen).
+#include "fuzz_support.h"
+#include "host/terminal/cell_frame.h"
+#include "host/terminal/frame_writer.h"
+#include "screen_bytes.h"
+#include "tests/terminal/screen_model.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+using host::terminal::ColourDepth;
+using host::terminal::TermCell;
+using host::terminal::TermFrame;
+using testing_terminal::ModelCell;
+using testing_terminal::ScreenModel;
+
+constexpr int Columns = pc98::TextColumns, Rows = pc98::TextRows;
+
+// A frame the writer can be given: the right half of a wide character stands right after its
+// left half, and nowhere else.
+void CheckShape(const TermFrame& f) {
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Columns; ++c) {
+      const TermCell& cell = f.cells[r][c];
+      FUZZ_CHECK(cell.width <= 2);
+      if (cell.width == 2) FUZZ_CHECK(c + 1 < Columns && f.cells[r][c + 1].width == 0);
+      if (cell.width == 0) FUZZ_CHECK(c > 0 && f.cells[r][c - 1].width == 2);
+    }
+}
+
+// The terminal shows the frame's cells where the frame stands; a blank cell without underline
+// shows no foreground, so whatever foreground it has is not compared.
+void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left) {
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Columns; ++c) {
+      const TermCell& want = f.cells[r][c];
+      const ModelCell& got = model.At(top + r, left + c);
+      if (got.width != want.width || (want.width && got.cp != want.cp))
+        std::fprintf(stderr, "cell %d,%d: frame U+%04X width %d, terminal U+%04X width %d\n", r,
+                     c, static_cast<unsigned>(want.cp), want.width, static_cast<unsigned>(got.cp),
+                     got.width);
+      FUZZ_CHECK(got.width == want.width);
+      if (want.width == 0) continue;
+      FUZZ_CHECK(got.cp == want.cp);
+      FUZZ_CHECK(got.bg_set && got.bg == want.bg);
+      FUZZ_CHECK(got.underline == want.underline);
+      if (want.cp != U' ' || want.underline) FUZZ_CHECK(got.fg_set && got.fg == want.fg);
+    }
+}
+
+void Feed(ScreenModel& model, const std::string& bytes) {
+  try {
+    model.Feed(bytes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the terminal model cannot read what the writer sent: %s\n", e.what());
+    FUZZ_CHECK(!"well-formed terminal output");
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::EnterScratchDir(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return -1;
+  // The first bytes: colour depth, terminal size and where the frame stands in it.
+  ColourDepth depth = data[0] & 1 ? ColourDepth::Palette256 : ColourDepth::TrueColour;
+  bool notice = data[0] & 2; // the "too small" notice between the two screens
+  int columns = Columns + (data[1] & 0x0F), rows = Rows + (data[1] >> 4 & 0x07);
+  int left = (data[2] & 0x0F) % (columns - Columns + 1);
+  int top = (data[2] >> 4) % (rows - Rows + 1);
+  data += 3;
+  size -= 3;
+
+  static pc98::ScreenSnapshot screen;
+  static TermFrame frame;
+  host::terminal::FrameBuilder builder(depth);
+  host::terminal::FrameWriter writer(depth);
+  ScreenModel model(columns, rows);
+  std::string out;
+
+  auto show = [&](int at_top, int at_left) {
+    CheckShape(frame);
+    out.clear();
+    writer.Write(frame, at_top, at_left, out);
+    Feed(model, out);
+    CheckShows(model, frame, at_top, at_left);
+  };
+
+  fuzz::FillScreen(data, size, screen);
+  builder.Build(screen, host::DisplayPhase{true, true}, frame);
+  show(top, left);
+  builder.Rephase(screen, host::DisplayPhase{false, false}, frame);
+  show(top, left);
+
+  if (notice) {
+    out.clear();
+    writer.WriteTooSmall(columns, rows, out);
+    Feed(model, out);
+  }
+  // Another screen: the same bytes one further on.
+  if (size > 0) fuzz::FillScreen(data + 1, size - 1, screen);
+  builder.Build(screen, host::DisplayPhase{true, false}, frame);
+  show(top, left);
+  // Moved in the terminal: drawn whole where it now stands.
+  show(rows - Rows - top, columns - Columns - left);
+  return 0;
+}
