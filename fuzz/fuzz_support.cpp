@@ -68,8 +68,11 @@ void EnterScratchDir(int* argc, char*** argv) {
     std::abort();
   }
   MakePathsAbsolute(argc, argv, cwd);
+  // Every input is written to a file: in memory (/dev/shm) that costs microseconds, on a disk
+  // it can cost a flush of the file each time it is replaced.
   const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/palisander-fuzz-XXXXXX";
+  if (!tmp || !*tmp) tmp = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::string tmpl = std::string(tmp) + "/palisander-fuzz-XXXXXX";
   if (mkdtemp(tmpl.data()) == nullptr || chdir(tmpl.c_str()) != 0) {
     std::perror("fuzz: cannot make a scratch directory");
     std::abort();
@@ -117,6 +120,12 @@ void GuestMachine::CheckScreen() {
                          beyond * sizeof m->text.chars[0]) == 0);
   FUZZ_CHECK(std::memcmp(m->text.attrs + pc98::TextCells, untouched.attrs + pc98::TextCells,
                          beyond * sizeof m->text.attrs[0]) == 0);
+}
+
+std::uint32_t Hash(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u; // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash;
 }
 
 void Fail(const char* what, const char* file, int line) {

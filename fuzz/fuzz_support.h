@@ -13,11 +13,11 @@
 
 namespace fuzz {
 
-// Creates a fresh directory under TMPDIR (or /tmp) and makes it current; once a process. The
-// directory is removed when the process ends normally. Called from LLVMFuzzerInitialize with
-// its arguments, which it rewrites first: corpus directories and the paths of flags given
-// relative to where the target was started are made absolute, and crash files go there too
-// (not into the scratch directory) unless -artifact_prefix says otherwise.
+// Creates a fresh directory under TMPDIR (or /dev/shm, or /tmp) and makes it current; once a
+// process. The directory is removed when the process ends normally. Called from
+// LLVMFuzzerInitialize with its arguments, which it rewrites first: corpus directories and the
+// paths of flags given relative to where the target was started are made absolute, and crash files
+// go there too (not into the scratch directory) unless -artifact_prefix says otherwise.
 void EnterScratchDir(int* argc, char*** argv);
 
 // Writes bytes to a file of the scratch directory, replacing it; aborts when it cannot, since
@@ -50,6 +50,10 @@ private:
   std::unique_ptr<pc98::Machine> machine_;
   std::unique_ptr<dos::MachineConsole> console_;
 };
+
+// A hash of an input's bytes, to choose work that costs too much to do for every input: by the
+// bytes, an input run alone does what it did in a long run.
+std::uint32_t Hash(const std::uint8_t* data, std::size_t size);
 
 // Runs a program's code, ending quietly when it ends through dos::exit.
 template <typename Fn> int RunProgram(Fn fn) {

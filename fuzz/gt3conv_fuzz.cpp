@@ -64,8 +64,8 @@ void ReadPng(std::vector<std::uint8_t> bytes, gt3::Dither dither) {
   // A header that claims more than a million pixels would have the decoder fill them all in;
   // how the reader bounds such sizes is tested on its own.
   if (FixChunks(bytes) > (1u << 20)) return;
-  fuzz::WriteFile("in.png", std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                             bytes.size()));
+  fuzz::WriteFile("in.png",
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   gt3::RgbImage rgb;
   std::string why = gt3::LoadPng("in.png", rgb);
   if (!why.empty()) {
@@ -91,7 +91,8 @@ void ReadGt3(const std::uint8_t* data, std::size_t size, gt3::Dither dither) {
   if (!header) return;
   FUZZ_CHECK(header->data_offset <= size);
   if (!gt3::CheckPictureSize(header->width, header->height).empty()) return;
-  gt3::Decoded picture = game_size ? std::move(game) : gt3::DecodeGt3(file, header->width, header->height);
+  gt3::Decoded picture =
+      game_size ? std::move(game) : gt3::DecodeGt3(file, header->width, header->height);
   FUZZ_CHECK(picture.error.empty());
   FUZZ_CHECK(picture.image.width == header->width && picture.image.height == header->height);
   FUZZ_CHECK(IsPaletteImage(picture.image));

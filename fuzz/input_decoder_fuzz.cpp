@@ -25,8 +25,8 @@ void CheckReports(const std::vector<TermInput>& got, bool escapes) {
       continue;
     }
     FUZZ_CHECK(in.key != 0 || in.modifiers != 0);
-    FUZZ_CHECK(IsScalar(in.key) || (in.key >= host::terminal::KeyUp &&
-                                    in.key <= host::terminal::KeyF(12)));
+    FUZZ_CHECK(IsScalar(in.key) ||
+               (in.key >= host::terminal::KeyUp && in.key <= host::terminal::KeyF(12)));
     FUZZ_CHECK(in.modifiers >= 0);
     // Only the escape sequences name keys beyond Unicode, modifiers other than Ctrl on a
     // control code, or releases and repeats.

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a picture file: the first four bytes are the position (x, then y, 16-bit
-// little-endian) at which LoadPictureAt places it; the rest is the file. It is read by
-// LoadPicture and shown where the game shows its pictures, then placed with LoadPictureAt.
+// little-endian) at which LoadPictureAt places it; the rest is the file, which every input
+// places with LoadPictureAt. One input in 16, by its bytes, also has it read by LoadPicture and
+// shown where the game shows its pictures: that reads and draws the game's whole 272 x 400
+// whatever the file holds, ten times the work of most placements.
 #include "fuzz_support.h"
 #include "game_state.h"
 #include "pc98/machine_access.h"
@@ -33,14 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::GuestMachine guest;
   pc98::Machine& m = guest.machine();
 
-  LoadPicture("pic.gt3");
-  ShowPicture(368, 0);
-  // The game's picture stands in byte columns 46 to 79 and touches nothing left of them.
-  {
-    pc98::MachineAccess a(m, pc98::MachineAccess::Entry::Host);
-    for (int p = 0; p < pc98::PlaneCount; ++p)
-      for (int line = 0; line < PictureHeight; ++line)
-        for (int c = 0; c < 46; ++c) FUZZ_CHECK(a->graphics.planes[0][p][line * 80 + c] == 0);
+  if (fuzz::Hash(data, size) % 16 == 0) {
+    LoadPicture("pic.gt3");
+    ShowPicture(368, 0);
+    // The game's picture stands in byte columns 46 to 79 and touches nothing left of them.
+    {
+      pc98::MachineAccess a(m, pc98::MachineAccess::Entry::Host);
+      for (int p = 0; p < pc98::PlaneCount; ++p)
+        for (int line = 0; line < PictureHeight; ++line)
+          for (int c = 0; c < 46; ++c) FUZZ_CHECK(a->graphics.planes[0][p][line * 80 + c] == 0);
+    }
   }
 
   LoadPictureAt(x, y, "pic.gt3");

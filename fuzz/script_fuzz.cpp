@@ -140,7 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string json = host::StateJson(screen);
   FUZZ_CHECK(IsUtf8(json));
   FUZZ_CHECK(IsJsonShaped(json));
-  if (have_font) {
+  // Composing costs ten times the rest and depends on the screen's bytes only, not on how the
+  // script reads: one input in 16, by its bytes.
+  if (have_font && fuzz::Hash(data, size) % 16 == 0) {
     static std::vector<std::uint8_t> rgb(host::ScreenBytes);
     host::ComposeScreen(screen, font, host::DisplayPhase{true, true}, rgb.data());
   }

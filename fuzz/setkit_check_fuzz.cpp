@@ -1,5 +1,6 @@
-// Arbitrary bytes as what `setkit check` is given: once named as a source (read as a question
-// file, a UTF-8 source or a Shift-JIS source by its bytes) and once named as a question file.
+// Arbitrary bytes as what `setkit check` is given: named as a source (read as a question file,
+// a UTF-8 source or a Shift-JIS source by its bytes) and, for one input in four by its bytes,
+// named as a question file too, which reads bytes of a source as one long record.
 // Every diagnostic names the file, a line within it (or none) and says something; they come in
 // line order; the report prints.
 #include "common/question_file.h"
@@ -42,6 +43,6 @@ void Check(const std::string& file, std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Check("set.txt", bytes);
-  Check("set.q", bytes);
+  if (fuzz::Hash(data, size) % 4 == 0) Check("set.q", bytes);
   return 0;
 }

@@ -45,8 +45,8 @@ void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left)
       const TermCell& want = f.cells[r][c];
       const ModelCell& got = model.At(top + r, left + c);
       if (got.width != want.width || (want.width && got.cp != want.cp))
-        std::fprintf(stderr, "cell %d,%d: frame U+%04X width %d, terminal U+%04X width %d\n", r,
-                     c, static_cast<unsigned>(want.cp), want.width, static_cast<unsigned>(got.cp),
+        std::fprintf(stderr, "cell %d,%d: frame U+%04X width %d, terminal U+%04X width %d\n", r, c,
+                     static_cast<unsigned>(want.cp), want.width, static_cast<unsigned>(got.cp),
                      got.width);
       FUZZ_CHECK(got.width == want.width);
       if (want.width == 0) continue;

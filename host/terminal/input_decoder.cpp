@@ -228,6 +228,12 @@ void InputDecoder::Byte(std::uint8_t b, std::int64_t now_ms, std::vector<TermInp
     utf8_ = utf8_ << 6 | (b & 0x3F);
     if (--utf8_left_ == 0) {
       state_ = State::Ground;
+      // An overlong form, a surrogate or a value past Unicode is no character: dropped like a
+      // stray byte, never read as another key (F4 90 80 80 would be the Up key's number).
+      if (utf8_ < utf8_least_ || utf8_ > 0x10FFFF || (utf8_ >= 0xD800 && utf8_ <= 0xDFFF)) {
+        alt_ = false;
+        return;
+      }
       Emit(utf8_, 0, out);
     }
     return;
@@ -255,6 +261,7 @@ void InputDecoder::Ground(std::uint8_t b, std::int64_t now_ms, std::vector<TermI
   }
   utf8_ = b & (0x3F >> left);
   utf8_left_ = left;
+  utf8_least_ = left == 1 ? 0x80 : left == 2 ? 0x800 : 0x10000;
   state_ = State::Utf8;
   since_ms_ = now_ms;
 }

@@ -98,6 +98,7 @@ private:
   bool csi_overflow_ = false;
   char32_t utf8_ = 0;
   int utf8_left_ = 0;
+  char32_t utf8_least_ = 0; // the smallest value a sequence of this length may carry
 };
 
 } // namespace host::terminal

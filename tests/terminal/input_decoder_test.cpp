@@ -50,6 +50,14 @@ const DecodeCase DecodeCases[] = {
     {"Ctrl with a letter", "\x03\x1a", {Key('c', ModCtrl), Key('z', ModCtrl)}},
     {"UTF-8 text", "\xe3\x81\x82\xc3\xa9", {Key(U'\u3042'), Key(U'\u00e9')}},
     {"a stray continuation byte is dropped", "\x80x", {Key('x')}},
+    {"UTF-8 that is no character is dropped: overlong, surrogate, past Unicode",
+     "\xe0\x80\x8d"
+     "a\xf0\x80\x80\x81"
+     "b\xed\xa0\x80"
+     "c\xf4\x90\x80\x80"
+     "d\xf7\xbf\xbf\xbf"
+     "e",
+     {Key('a'), Key('b'), Key('c'), Key('d'), Key('e')}},
     {"cursor keys in both forms",
      "\x1b[A\x1bOB\x1b[C\x1bOD",
      {Key(KeyUp), Key(KeyDown), Key(KeyRight), Key(KeyLeft)}},
