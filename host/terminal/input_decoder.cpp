@@ -55,6 +55,13 @@ KeyAction ActionOf(int event) {
   return KeyAction::Press;
 }
 
+// A key the terminal reports by its Unicode number; 0 for a number that is no character (a
+// surrogate, or past Unicode, where this decoder's own key numbers begin).
+char32_t UnicodeKey(int number) {
+  if (number < 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF)) return 0;
+  return static_cast<char32_t>(number);
+}
+
 // The key of a "CSI number ~" sequence; 0 for none.
 char32_t TildeKey(int number) {
   switch (number) {
@@ -291,11 +298,11 @@ void InputDecoder::EndCsi(std::uint8_t final_byte, std::vector<TermInput>& out) 
   KeyAction action = ActionOf(p.Get(1, 1, 1));
   char32_t key = 0;
   if (final_byte == 'u') {
-    key = static_cast<char32_t>(p.Get(0, 0, 0));
+    key = UnicodeKey(p.Get(0, 0, 0));
   } else if (final_byte == '~') {
     int number = p.Get(0, 0, 0);
     if (number == 27) { // xterm's other-keys form: CSI 27 ; modifiers ; key ~
-      key = static_cast<char32_t>(p.Get(2, 0, 0));
+      key = UnicodeKey(p.Get(2, 0, 0));
     } else {
       key = TildeKey(number);
     }

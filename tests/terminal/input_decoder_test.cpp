@@ -92,6 +92,9 @@ const DecodeCase DecodeCases[] = {
     {"answers to the start-up questions",
      "\x1b[?11u\x1b[?62;22c",
      {Answer(TermInput::Kind::ProtocolFlags, 11), Answer(TermInput::Kind::DeviceAttributes)}},
+    {"protocol numbers that are no character are skipped: a surrogate, past Unicode",
+     "\x1b[57116;2:1u\x1b[1114112u\x1b[27;1;55296~x",
+     {Key('x')}},
     {"sequences that are no key are skipped",
      "\x1b[200~\x1b[?1;2$y\x1b[>1;2c\x1b[1234567u"
      "x",
