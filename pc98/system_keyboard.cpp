@@ -2,68 +2,40 @@
 // taken the keyboard. It turns make codes into key buffer words (code << 8 | character) for
 // the DOS console to read, tracks SHIFT, CTRL and CAPS for the characters, and drops breaks.
 #include "pc98/machine.h"
+#include "pc98/key_table.h"
 #include "pc98/machine_impl.h"
 
 namespace pc98 {
 
 namespace {
 
-constexpr std::uint8_t BreakBit = 0x80;
-
-constexpr std::uint8_t CodeShift = 0x70;
-constexpr std::uint8_t CodeCaps = 0x71;
-constexpr std::uint8_t CodeCtrl = 0x74;
-
-// Characters of the main keys 00h-34h (JIS layout) without and with SHIFT; 0 for none.
-constexpr char MainPlain[] = "\x1b"
-                             "1234567890-^\\\b\t"
-                             "qwertyuiop@[\r"
-                             "asdfghjkl;:]"
-                             "zxcvbnm,./_ ";
-constexpr char MainShifted[] = "\x1b"
-                               "!\"#$%&'()0=`|\b\t"
-                               "QWERTYUIOP~{\r"
-                               "ASDFGHJKL+*}"
-                               "ZXCVBNM<>?_ ";
-static_assert(sizeof(MainPlain) == 0x35 + 1 && sizeof(MainShifted) == 0x35 + 1);
-
-// The ten-key pad, 40h-50h.
-constexpr char KeypadChars[] = "-/789*456+123=0,.";
-static_assert(sizeof(KeypadChars) == 0x11 + 1);
-
-std::uint8_t KeyCharacter(std::uint8_t code, bool shift, bool ctrl, bool caps) {
-  if (code < sizeof(MainPlain) - 1) {
-    char c = shift ? MainShifted[code] : MainPlain[code];
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (letter && caps) c = static_cast<char>(c ^ 0x20); // CAPS turns the case over
-    if (letter && ctrl) c = static_cast<char>(c & 0x1F);
-    return static_cast<std::uint8_t>(c);
-  }
-  if (code >= 0x40 && code < 0x40 + sizeof(KeypadChars) - 1) {
-    return static_cast<std::uint8_t>(KeypadChars[code - 0x40]);
-  }
-  return 0; // cursor, function and other keys carry only their code
+std::uint8_t KeyBufferCharacter(std::uint8_t code, bool shift, bool ctrl, bool caps) {
+  char c = KeyCharacter(code, shift);
+  bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (letter && caps) c = static_cast<char>(c ^ 0x20); // CAPS turns the case over
+  if (letter && ctrl) c = static_cast<char>(c & 0x1F);
+  return static_cast<std::uint8_t>(c); // cursor, function and other keys carry only their code
 }
 
 } // namespace
 
 void Machine::Impl::SystemKey(std::uint8_t code) {
-  bool make = (code & BreakBit) == 0;
-  std::uint8_t key = code & static_cast<std::uint8_t>(~BreakBit);
-  switch (key) {
-  case CodeShift:
+  bool make = !IsBreak(code);
+  std::uint8_t made = MakeCode(code);
+  switch (made) {
+  case key::Shift:
     shift_down = make;
     return;
-  case CodeCtrl:
+  case key::Ctrl:
     ctrl_down = make;
     return;
-  case CodeCaps:
+  case key::Caps:
     caps_locked = make; // the key locks mechanically: make while locked, break when released
     return;
   default:
     break;
   }
-  if (!make || (key >= CodeShift && key <= CodeCtrl)) return; // KANA and GRPH give no word
+  if (!make || (made >= key::Shift && made <= key::Ctrl)) return; // KANA and GRPH give no word
   KeyBuffer& b = state.key_buffer;
   constexpr int size = static_cast<int>(sizeof(b.words) / sizeof(b.words[0]));
   if (b.count < 0 || b.count >= size || b.head < 0 || b.head >= size) {
@@ -72,7 +44,7 @@ void Machine::Impl::SystemKey(std::uint8_t code) {
   }
   int tail = (b.head + b.count) % size;
   b.words[tail] =
-      static_cast<std::uint16_t>(key << 8 | KeyCharacter(key, shift_down, ctrl_down, caps_locked));
+      static_cast<std::uint16_t>(made << 8 | KeyBufferCharacter(made, shift_down, ctrl_down, caps_locked));
   ++b.count;
 }
 

@@ -1,0 +1,122 @@
+// The PC-98 keyboard's keys: their make codes by name, the break bit, and one table that says
+// what each key is called (in a host's script) and which characters it gives without and with
+// SHIFT (the system's keyboard handler, and a terminal that sends characters rather than keys).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pc98 {
+
+namespace key {
+inline constexpr std::uint8_t Esc = 0x00;
+inline constexpr std::uint8_t Digit1 = 0x01;  // 1 to 9 follow in order; 0 is 0Ah
+inline constexpr std::uint8_t Digit0 = 0x0A;
+inline constexpr std::uint8_t Minus = 0x0B;
+inline constexpr std::uint8_t Caret = 0x0C;
+inline constexpr std::uint8_t Yen = 0x0D;
+inline constexpr std::uint8_t Backspace = 0x0E;
+inline constexpr std::uint8_t Tab = 0x0F;
+inline constexpr std::uint8_t Q = 0x10;  // the top row, Q to P
+inline constexpr std::uint8_t At = 0x1A;
+inline constexpr std::uint8_t LeftBracket = 0x1B;
+inline constexpr std::uint8_t Return = 0x1C;
+inline constexpr std::uint8_t A = 0x1D;  // the middle row, A to L
+inline constexpr std::uint8_t Semicolon = 0x26;
+inline constexpr std::uint8_t Colon = 0x27;
+inline constexpr std::uint8_t RightBracket = 0x28;
+inline constexpr std::uint8_t Z = 0x29;  // the bottom row, Z to M
+inline constexpr std::uint8_t Comma = 0x30;
+inline constexpr std::uint8_t Period = 0x31;
+inline constexpr std::uint8_t Slash = 0x32;
+inline constexpr std::uint8_t Underscore = 0x33;
+inline constexpr std::uint8_t Space = 0x34;
+inline constexpr std::uint8_t RollUp = 0x36;
+inline constexpr std::uint8_t RollDown = 0x37;
+inline constexpr std::uint8_t Insert = 0x38;
+inline constexpr std::uint8_t Delete = 0x39;
+inline constexpr std::uint8_t Up = 0x3A;
+inline constexpr std::uint8_t Left = 0x3B;
+inline constexpr std::uint8_t Right = 0x3C;
+inline constexpr std::uint8_t Down = 0x3D;
+inline constexpr std::uint8_t HomeClr = 0x3E;
+inline constexpr std::uint8_t Help = 0x3F;
+inline constexpr std::uint8_t KeypadMinus = 0x40;
+inline constexpr std::uint8_t KeypadDivide = 0x41;
+inline constexpr std::uint8_t Keypad7 = 0x42;
+inline constexpr std::uint8_t Keypad8 = 0x43;
+inline constexpr std::uint8_t Keypad9 = 0x44;
+inline constexpr std::uint8_t KeypadMultiply = 0x45;
+inline constexpr std::uint8_t Keypad4 = 0x46;
+inline constexpr std::uint8_t Keypad5 = 0x47;
+inline constexpr std::uint8_t Keypad6 = 0x48;
+inline constexpr std::uint8_t KeypadPlus = 0x49;
+inline constexpr std::uint8_t Keypad1 = 0x4A;
+inline constexpr std::uint8_t Keypad2 = 0x4B;
+inline constexpr std::uint8_t Keypad3 = 0x4C;
+inline constexpr std::uint8_t KeypadEquals = 0x4D;
+inline constexpr std::uint8_t Keypad0 = 0x4E;
+inline constexpr std::uint8_t KeypadComma = 0x4F;
+inline constexpr std::uint8_t KeypadPeriod = 0x50;
+inline constexpr std::uint8_t Stop = 0x60;
+inline constexpr std::uint8_t Copy = 0x61;
+inline constexpr std::uint8_t F1 = 0x62;  // F1 to F10 follow in order
+inline constexpr std::uint8_t Shift = 0x70;
+inline constexpr std::uint8_t Caps = 0x71;
+inline constexpr std::uint8_t Kana = 0x72;
+inline constexpr std::uint8_t Grph = 0x73;
+inline constexpr std::uint8_t Ctrl = 0x74;
+
+// The codes of a row's keys, of digits and of function keys, by their place.
+constexpr std::uint8_t Digit(int n) {  // 0 to 9 on the main keyboard
+  return n == 0 ? Digit0 : static_cast<std::uint8_t>(Digit1 + n - 1);
+}
+constexpr std::uint8_t Keypad(int n) {  // 0 to 9 on the ten-key pad
+  constexpr std::uint8_t codes[10] = {Keypad0, Keypad1, Keypad2, Keypad3, Keypad4,
+                                      Keypad5, Keypad6, Keypad7, Keypad8, Keypad9};
+  return codes[n];
+}
+constexpr std::uint8_t F(int n) {  // 1 to 10
+  return static_cast<std::uint8_t>(F1 + n - 1);
+}
+}  // namespace key
+
+// The 8251 sends a key's code when it goes down (make) and again with this bit when it comes
+// up (break).
+inline constexpr std::uint8_t BreakBit = 0x80;
+
+enum class KeyEdge : std::uint8_t { Make, Break };
+
+constexpr std::uint8_t KeyByte(std::uint8_t code, KeyEdge edge) {
+  return edge == KeyEdge::Break ? static_cast<std::uint8_t>(code | BreakBit)
+                                : static_cast<std::uint8_t>(code & ~BreakBit);
+}
+constexpr bool IsBreak(std::uint8_t byte) {
+  return (byte & BreakBit) != 0;
+}
+constexpr std::uint8_t MakeCode(std::uint8_t byte) {
+  return static_cast<std::uint8_t>(byte & ~BreakBit);
+}
+
+// How long a host holds a key it taps (presses and lets go) before its break code follows.
+inline constexpr int TapHoldMs = 50;
+
+struct KeyInfo {
+  std::uint8_t code;
+  const char* name;  // upper case, as a host's script writes it
+  char plain;        // the character without SHIFT; 0 for none
+  char shifted;      // with SHIFT
+};
+
+// Every key the table knows, by its name; nullopt for a name it does not know (exact match).
+std::optional<std::uint8_t> KeyCodeByName(std::string_view name);
+// The key's table entry; nullptr for a code no key has.
+const KeyInfo* FindKey(std::uint8_t code);
+// The character a key gives without or with SHIFT; 0 for a key that gives none.
+char KeyCharacter(std::uint8_t code, bool shift);
+// The main keyboard's key that gives a printable character, plain or shifted; the keypad is
+// never chosen, and a digit is the main row's.
+std::optional<std::uint8_t> KeyCodeForCharacter(char c);
+
+}  // namespace pc98
