@@ -42,10 +42,10 @@ int main() {
   pc98::Machine machine(pc98::ClockKind::Real);
   pc98::SetCurrentMachine(&machine);
   for (std::int64_t at = 2000; at < WaitMs; at += 2000) {
-    machine.PostKey(0x4A, at);             // keypad 1 down
-    machine.PostKey(0x4A | 0x80, at + 50); // and up
+    machine.PostKey(0x4A, pc98::KeyEdge::Make, at);       // keypad 1 down
+    machine.PostKey(0x4A, pc98::KeyEdge::Break, at + 50); // and up
   }
-  machine.PostKey(CodeEsc, WaitMs);
+  machine.PostKey(CodeEsc, pc98::KeyEdge::Make, WaitMs);
   machine.Start(Guest);
   if (!machine.WaitExit(static_cast<int>(WaitMs) + 10000)) {
     std::fprintf(stderr, "idle_guest: the program did not end\n");

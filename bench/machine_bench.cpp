@@ -35,7 +35,7 @@ void KeyThroughIrq1(benchmark::State& state) {
   pc98::SetCurrentMachine(&machine);
   dos::setvect(0x09, StoreKey);
   for (auto _ : state) {
-    machine.PostKey(0x4A);
+    machine.PostKey(0x4A, pc98::KeyEdge::Make);
     machine.WaitForInterrupt();
   }
   benchmark::DoNotOptimize(LastKey);

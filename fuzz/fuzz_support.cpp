@@ -106,8 +106,8 @@ GuestMachine::~GuestMachine() {
 }
 
 void GuestMachine::Tap(std::uint8_t code, std::int64_t at_ms, std::int64_t hold_ms) {
-  machine_->PostKey(code, at_ms);
-  machine_->PostKey(static_cast<std::uint8_t>(code | 0x80), at_ms + hold_ms);
+  machine_->PostKey(code, pc98::KeyEdge::Make, at_ms);
+  machine_->PostKey(code, pc98::KeyEdge::Break, at_ms + hold_ms);
 }
 
 void GuestMachine::CheckScreen() {

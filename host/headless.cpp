@@ -37,11 +37,12 @@ public:
       // An ended program takes no more input; its screen stays as it left it.
       if (machine_.Exited()) return true;
       if (cmd.kind == K::Up) {
-        machine_.PostKey(Break(cmd.code));
+        machine_.PostKey(cmd.code, pc98::KeyEdge::Break);
       } else {
         std::int64_t now = machine_.NowMs();
-        machine_.PostKey(cmd.code, now);
-        if (cmd.kind == K::Tap) machine_.PostKey(Break(cmd.code), now + TapHoldMs);
+        machine_.PostKey(cmd.code, pc98::KeyEdge::Make, now);
+        if (cmd.kind == K::Tap)
+          machine_.PostKey(cmd.code, pc98::KeyEdge::Break, now + pc98::TapHoldMs);
       }
       return true;
     case K::Text:
@@ -53,8 +54,6 @@ public:
   }
 
 private:
-  static std::uint8_t Break(std::uint8_t code) { return static_cast<std::uint8_t>(code | 0x80); }
-
   void Report(const ScriptCommand& cmd, pc98::Machine::StepEnd end) {
     using E = pc98::Machine::StepEnd;
     const char* what = cmd.kind == CommandKind::Run ? "run" : "wait";

@@ -1,30 +1,12 @@
 #include "host/script.h"
 
+#include "pc98/key_table.h"
+
 #include <cctype>
 #include <charconv>
 
 namespace host {
 namespace {
-
-struct KeyName {
-  const char* name;
-  std::uint8_t code;
-};
-
-// The PC-98 make codes of the named keys; letters, digits and F-keys are filled in below.
-constexpr KeyName NamedKeys[] = {
-    {"ESC", 0x00},  {"RETURN", 0x1C}, {"SHIFT", 0x70}, {"CTRL", 0x74},
-    {"TAB", 0x0F},  {"SPACE", 0x34},  {"BS", 0x0E},    {"UP", 0x3A},
-    {"LEFT", 0x3B}, {"RIGHT", 0x3C},  {"DOWN", 0x3D},
-};
-// The letters in keyboard order of their codes: QWERTYUIOP from 10h, ASDFGHJKL from 1Dh,
-// ZXCVBNM from 29h.
-constexpr std::uint8_t LetterCodes[26] = {
-    0x1D, 0x2D, 0x2B, 0x1F, 0x12, 0x20, 0x21, 0x22, 0x17, 0x23, 0x24, 0x25, 0x2F, // A-M
-    0x2E, 0x18, 0x19, 0x10, 0x13, 0x1E, 0x14, 0x16, 0x2C, 0x11, 0x2A, 0x15, 0x29, // N-Z
-};
-constexpr std::uint8_t KeypadCodes[10] = {0x4E, 0x4A, 0x4B, 0x4C, 0x46,
-                                          0x47, 0x48, 0x42, 0x43, 0x44};
 
 std::string Upper(std::string_view s) {
   std::string u(s);
@@ -125,30 +107,9 @@ bool ParseKey(std::string_view name, std::uint8_t& code) {
     code = static_cast<std::uint8_t>(value);
     return true;
   }
-  for (const KeyName& k : NamedKeys)
-    if (key == k.name) {
-      code = k.code;
-      return true;
-    }
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
-    code = LetterCodes[key[0] - 'A'];
+  if (std::optional<std::uint8_t> named = pc98::KeyCodeByName(key)) {
+    code = *named;
     return true;
-  }
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-    code = key[0] == '0' ? 0x0A : static_cast<std::uint8_t>(key[0] - '0'); // main row 1-9, 0
-    return true;
-  }
-  if (key.size() == 3 && key.starts_with("KP") && key[2] >= '0' && key[2] <= '9') {
-    code = KeypadCodes[key[2] - '0'];
-    return true;
-  }
-  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
-    int n = 0;
-    auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), n);
-    if (ec == std::errc() && end == key.data() + key.size() && key[1] != '0' && n >= 1 && n <= 10) {
-      code = static_cast<std::uint8_t>(0x62 + n - 1);
-      return true;
-    }
   }
   return false;
 }

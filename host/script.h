@@ -36,7 +36,6 @@ struct ScriptError {
   std::string message;
 };
 
-inline constexpr int TapHoldMs = 50; // tap: the release follows the press by this
 inline constexpr std::int64_t MaxWaitMs = 1'000'000'000;
 
 struct Script {

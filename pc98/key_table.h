@@ -11,22 +11,45 @@ namespace pc98 {
 
 namespace key {
 inline constexpr std::uint8_t Esc = 0x00;
-inline constexpr std::uint8_t Digit1 = 0x01;  // 1 to 9 follow in order; 0 is 0Ah
+inline constexpr std::uint8_t Digit1 = 0x01; // 1 to 9 follow in order; 0 is 0Ah
 inline constexpr std::uint8_t Digit0 = 0x0A;
 inline constexpr std::uint8_t Minus = 0x0B;
 inline constexpr std::uint8_t Caret = 0x0C;
 inline constexpr std::uint8_t Yen = 0x0D;
 inline constexpr std::uint8_t Backspace = 0x0E;
 inline constexpr std::uint8_t Tab = 0x0F;
-inline constexpr std::uint8_t Q = 0x10;  // the top row, Q to P
+inline constexpr std::uint8_t Q = 0x10;
+inline constexpr std::uint8_t W = 0x11;
+inline constexpr std::uint8_t E = 0x12;
+inline constexpr std::uint8_t R = 0x13;
+inline constexpr std::uint8_t T = 0x14;
+inline constexpr std::uint8_t Y = 0x15;
+inline constexpr std::uint8_t U = 0x16;
+inline constexpr std::uint8_t I = 0x17;
+inline constexpr std::uint8_t O = 0x18;
+inline constexpr std::uint8_t P = 0x19;
 inline constexpr std::uint8_t At = 0x1A;
 inline constexpr std::uint8_t LeftBracket = 0x1B;
 inline constexpr std::uint8_t Return = 0x1C;
-inline constexpr std::uint8_t A = 0x1D;  // the middle row, A to L
+inline constexpr std::uint8_t A = 0x1D;
+inline constexpr std::uint8_t S = 0x1E;
+inline constexpr std::uint8_t D = 0x1F;
+inline constexpr std::uint8_t F = 0x20;
+inline constexpr std::uint8_t G = 0x21;
+inline constexpr std::uint8_t H = 0x22;
+inline constexpr std::uint8_t J = 0x23;
+inline constexpr std::uint8_t K = 0x24;
+inline constexpr std::uint8_t L = 0x25;
 inline constexpr std::uint8_t Semicolon = 0x26;
 inline constexpr std::uint8_t Colon = 0x27;
 inline constexpr std::uint8_t RightBracket = 0x28;
-inline constexpr std::uint8_t Z = 0x29;  // the bottom row, Z to M
+inline constexpr std::uint8_t Z = 0x29;
+inline constexpr std::uint8_t X = 0x2A;
+inline constexpr std::uint8_t C = 0x2B;
+inline constexpr std::uint8_t V = 0x2C;
+inline constexpr std::uint8_t B = 0x2D;
+inline constexpr std::uint8_t N = 0x2E;
+inline constexpr std::uint8_t M = 0x2F;
 inline constexpr std::uint8_t Comma = 0x30;
 inline constexpr std::uint8_t Period = 0x31;
 inline constexpr std::uint8_t Slash = 0x32;
@@ -61,26 +84,26 @@ inline constexpr std::uint8_t KeypadComma = 0x4F;
 inline constexpr std::uint8_t KeypadPeriod = 0x50;
 inline constexpr std::uint8_t Stop = 0x60;
 inline constexpr std::uint8_t Copy = 0x61;
-inline constexpr std::uint8_t F1 = 0x62;  // F1 to F10 follow in order
+inline constexpr std::uint8_t F1 = 0x62; // F1 to F10 follow in order
 inline constexpr std::uint8_t Shift = 0x70;
 inline constexpr std::uint8_t Caps = 0x71;
 inline constexpr std::uint8_t Kana = 0x72;
 inline constexpr std::uint8_t Grph = 0x73;
 inline constexpr std::uint8_t Ctrl = 0x74;
 
-// The codes of a row's keys, of digits and of function keys, by their place.
-constexpr std::uint8_t Digit(int n) {  // 0 to 9 on the main keyboard
+// The codes of digits and of function keys, by their number.
+constexpr std::uint8_t Digit(int n) { // 0 to 9 on the main keyboard
   return n == 0 ? Digit0 : static_cast<std::uint8_t>(Digit1 + n - 1);
 }
-constexpr std::uint8_t Keypad(int n) {  // 0 to 9 on the ten-key pad
+constexpr std::uint8_t Keypad(int n) { // 0 to 9 on the ten-key pad
   constexpr std::uint8_t codes[10] = {Keypad0, Keypad1, Keypad2, Keypad3, Keypad4,
                                       Keypad5, Keypad6, Keypad7, Keypad8, Keypad9};
   return codes[n];
 }
-constexpr std::uint8_t F(int n) {  // 1 to 10
+constexpr std::uint8_t Function(int n) { // F1 to F10
   return static_cast<std::uint8_t>(F1 + n - 1);
 }
-}  // namespace key
+} // namespace key
 
 // The 8251 sends a key's code when it goes down (make) and again with this bit when it comes
 // up (break).
@@ -99,14 +122,17 @@ constexpr std::uint8_t MakeCode(std::uint8_t byte) {
   return static_cast<std::uint8_t>(byte & ~BreakBit);
 }
 
-// How long a host holds a key it taps (presses and lets go) before its break code follows.
-inline constexpr int TapHoldMs = 50;
+// How long a host holds a key it taps (a script's tap, a terminal key without a release report,
+// and the least a reported one is held): a tap must answer one question and open the boss
+// screen without closing it again; the game looks for SHIFT again 100 ms after opening it, so
+// the release must come well before that.
+inline constexpr std::int64_t TapHoldMs = 50;
 
 struct KeyInfo {
   std::uint8_t code;
-  const char* name;  // upper case, as a host's script writes it
-  char plain;        // the character without SHIFT; 0 for none
-  char shifted;      // with SHIFT
+  const char* name; // upper case, as a host's script writes it
+  char plain;       // the character without SHIFT; 0 for none
+  char shifted;     // with SHIFT
 };
 
 // Every key the table knows, by its name; nullopt for a name it does not know (exact match).
@@ -119,4 +145,4 @@ char KeyCharacter(std::uint8_t code, bool shift);
 // never chosen, and a digit is the main row's.
 std::optional<std::uint8_t> KeyCodeForCharacter(char c);
 
-}  // namespace pc98
+} // namespace pc98

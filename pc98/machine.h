@@ -6,6 +6,7 @@
 #pragma once
 
 #include "pc98/guest.h"
+#include "pc98/key_table.h"
 #include "pc98/machine_state.h"
 
 #include <cstdint>
@@ -57,7 +58,8 @@ public:
   void Int18(Regs& regs);
 
   // ---- Host side.
-  void PostKey(std::uint8_t code, std::int64_t at_ms = -1, std::uint8_t errors = 0); // -1: now
+  // A key going down or up at at_ms (-1: now); errors are 8251 error bits delivered with it.
+  void PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms = -1, std::uint8_t errors = 0);
   void Snapshot(ScreenSnapshot& out);
   std::uint64_t ScreenVersion(); // raised by every change the screen can show
 

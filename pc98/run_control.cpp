@@ -267,12 +267,12 @@ std::int64_t Machine::NowMs() {
 
 // ---- Host side.
 
-void Machine::PostKey(std::uint8_t code, std::int64_t at_ms, std::uint8_t errors) {
+void Machine::PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::uint8_t errors) {
   Impl& s = *impl_;
   Lock lock(s.mutex);
   KeyEvent ev;
   ev.time_ms = std::max(at_ms, s.Now());
-  ev.code = code;
+  ev.code = KeyByte(code, edge);
   ev.errors = errors;
   ev.order = s.next_order++;
   auto at = std::upper_bound(s.events.begin(), s.events.end(), ev.time_ms,

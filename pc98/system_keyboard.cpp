@@ -1,8 +1,8 @@
 // The machine's own keyboard interrupt handler: what vector 09h runs while no program has
 // taken the keyboard. It turns make codes into key buffer words (code << 8 | character) for
 // the DOS console to read, tracks SHIFT, CTRL and CAPS for the characters, and drops breaks.
-#include "pc98/machine.h"
 #include "pc98/key_table.h"
+#include "pc98/machine.h"
 #include "pc98/machine_impl.h"
 
 namespace pc98 {
@@ -43,8 +43,8 @@ void Machine::Impl::SystemKey(std::uint8_t code) {
     b = KeyBuffer{};             // a damaged buffer starts over rather than index outside it
   }
   int tail = (b.head + b.count) % size;
-  b.words[tail] =
-      static_cast<std::uint16_t>(made << 8 | KeyBufferCharacter(made, shift_down, ctrl_down, caps_locked));
+  b.words[tail] = static_cast<std::uint16_t>(
+      made << 8 | KeyBufferCharacter(made, shift_down, ctrl_down, caps_locked));
   ++b.count;
 }
 

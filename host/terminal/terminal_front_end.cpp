@@ -183,23 +183,22 @@ private:
     case KeyMeaning::PcKey:
       break;
     }
-    auto brk = static_cast<std::uint8_t>(mapped.code | 0x80);
     std::int64_t now = machine_.NowMs();
-    std::int64_t& made = made_ms_[mapped.code & 0x7F];
+    std::int64_t& made = made_ms_[pc98::MakeCode(mapped.code)];
     if (releases) {
       // Host repeats are ignored: a held key stays made, as on the PC-98. A release that
       // follows its press at once (both in one read, over a slow line) still lets the press
-      // be seen for TapHoldMs.
+      // be seen for pc98::TapHoldMs.
       if (in.action == KeyAction::Press) {
-        machine_.PostKey(mapped.code, now);
+        machine_.PostKey(mapped.code, pc98::KeyEdge::Make, now);
         made = now;
       } else if (in.action == KeyAction::Release) {
-        machine_.PostKey(brk, std::max(now, made + TapHoldMs));
+        machine_.PostKey(mapped.code, pc98::KeyEdge::Break, std::max(now, made + pc98::TapHoldMs));
       }
       return;
     }
-    machine_.PostKey(mapped.code, now);
-    machine_.PostKey(brk, now + TapHoldMs);
+    machine_.PostKey(mapped.code, pc98::KeyEdge::Make, now);
+    machine_.PostKey(mapped.code, pc98::KeyEdge::Break, now + pc98::TapHoldMs);
   }
 
   pc98::Machine& machine_;

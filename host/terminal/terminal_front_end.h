@@ -6,8 +6,8 @@
 //
 // Keys (host/terminal/terminal_keys.h) go to the machine as make codes; where the terminal
 // reports releases (the keyboard protocol, asked for at the start) releases give the break
-// codes, never sooner than TapHoldMs after the make code; else each key's break code follows
-// its make code after TapHoldMs.
+// codes, never sooner than pc98::TapHoldMs after the make code; else each key's break code
+// follows its make code after pc98::TapHoldMs.
 //
 // Settings, from the environment:
 //   COLORTERM    truecolor or 24bit: 24-bit colour; anything else: the 256-colour palette
@@ -30,10 +30,6 @@ namespace host::terminal {
 
 inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
 inline constexpr int InterruptStatus = exit_status::Interrupted;
-// How long a key without a release report is held (and the least a reported one is): a tap
-// must answer one question and open the boss screen without closing it again; the game looks
-// for SHIFT again 100 ms after opening it, so the release must come well before that.
-inline constexpr std::int64_t TapHoldMs = 50;
 
 struct TerminalSettings {
   ColourDepth depth = ColourDepth::Palette256;

@@ -11,7 +11,7 @@
 
 namespace host {
 
-// The make code of a host key; the break code is the make code | 80h.
+// The make code of a host key (the same code goes with KeyEdge::Break when it comes up).
 std::optional<std::uint8_t> PcKeyCode(SDL_Scancode scancode, KeyMapKind kind);
 
 } // namespace host

@@ -34,7 +34,6 @@ namespace {
 constexpr int ClosedStatus = exit_status::Failure; // the window closed: as every end of the game
 constexpr int CannotRunStatus = exit_status::Failure;
 constexpr int ExitWaitMs = 5000; // for a program told to end, before its status is read
-constexpr std::uint8_t BreakBit = 0x80;
 
 bool UsesPhase(const pc98::ScreenSnapshot& s) {
   if (s.cursor.visible) return true;
@@ -266,18 +265,16 @@ void WindowFrontEnd::KeyDown(const SDL_KeyboardEvent& key) {
   }
   if (key.repeat) return; // the PC-98's own repeat is not emulated; a held key stays made
   std::optional<std::uint8_t> code = PcKeyCode(sc, settings_.keymap);
-  if (code && held_.Press(sc, *code)) machine_->PostKey(*code);
+  if (code && held_.Press(sc, *code)) machine_->PostKey(*code, pc98::KeyEdge::Make);
 }
 
 void WindowFrontEnd::KeyUp(const SDL_KeyboardEvent& key) {
   std::uint8_t code = 0;
-  if (held_.Release(key.keysym.scancode, code))
-    machine_->PostKey(static_cast<std::uint8_t>(code | BreakBit));
+  if (held_.Release(key.keysym.scancode, code)) machine_->PostKey(code, pc98::KeyEdge::Break);
 }
 
 void WindowFrontEnd::ReleaseAll() {
-  for (std::uint8_t code : held_.ReleaseAll())
-    machine_->PostKey(static_cast<std::uint8_t>(code | BreakBit));
+  for (std::uint8_t code : held_.ReleaseAll()) machine_->PostKey(code, pc98::KeyEdge::Break);
 }
 
 void WindowFrontEnd::Screenshot() {

@@ -79,16 +79,16 @@ TEST_F(HostWakeTest, WokenForEachChangedScreenAndForTheEnd) {
   EXPECT_EQ(AwaitWakes(1), 1) << "the first screen";
   Settle();
 
-  machine->PostKey(0x4A); // read, but nothing drawn
-  machine->PostKey(0xCA);
+  machine->PostKey(0x4A, pc98::KeyEdge::Make); // read, but nothing drawn
+  machine->PostKey(0x4A, pc98::KeyEdge::Break);
   Settle();
   EXPECT_EQ(AwaitWakes(1), 1) << "an unchanged screen wakes nobody";
 
-  machine->PostKey(0x1C);
+  machine->PostKey(0x1C, pc98::KeyEdge::Make);
   EXPECT_EQ(AwaitWakes(2), 2) << "the second screen";
   Settle();
 
-  machine->PostKey(0x00);
+  machine->PostKey(0x00, pc98::KeyEdge::Make);
   EXPECT_TRUE(machine->WaitExit(Wall));
   EXPECT_EQ(AwaitWakes(3), 3) << "the end wakes the host even with the screen unchanged";
 }
@@ -97,7 +97,7 @@ TEST_F(HostWakeTest, NoWakeAfterTheHostLetGo) {
   machine->SetHostWake(nullptr, nullptr);
   machine->Start(Drawer);
   Settle();
-  machine->PostKey(0x00);
+  machine->PostKey(0x00, pc98::KeyEdge::Make);
   EXPECT_TRUE(machine->WaitExit(Wall));
   std::lock_guard lock(mutex);
   EXPECT_EQ(wakes, 0);

@@ -66,9 +66,9 @@ protected:
 
 TEST_F(MachineInterruptTest, InstalledHandlerGetsEveryByteInOrder) {
   dos::setvect(0x09, HandlerWithEoi);
-  m.PostKey(0x4B, 40);
-  m.PostKey(0x70);
-  m.PostKey(0xCB, 40); // same time as the first: posting order holds
+  m.PostKey(0x4B, pc98::KeyEdge::Make, 40);
+  m.PostKey(0x70, pc98::KeyEdge::Make);
+  m.PostKey(0x4B, pc98::KeyEdge::Break, 40); // same time as the first: posting order holds
   m.Touch();
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x70}));
   m.SleepMs(100);
@@ -82,8 +82,8 @@ TEST_F(MachineInterruptTest, InstalledHandlerGetsEveryByteInOrder) {
 
 TEST_F(MachineInterruptTest, WithoutEoiFurtherInterruptsWait) {
   dos::setvect(0x09, HandlerWithoutEoi);
-  m.PostKey(0x1C);
-  m.PostKey(0x9C);
+  m.PostKey(0x1C, pc98::KeyEdge::Make);
+  m.PostKey(0x1C, pc98::KeyEdge::Break);
   m.Touch();
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x1C}));
   EXPECT_TRUE(State(m)->pic.irq1_in_service);
@@ -99,8 +99,8 @@ TEST_F(MachineInterruptTest, WithoutEoiFurtherInterruptsWait) {
 
 TEST_F(MachineInterruptTest, NothingIsDeliveredInsideAHandler) {
   dos::setvect(0x09, HandlerEoiFirst);
-  m.PostKey(0x4A);
-  m.PostKey(0x4B, 2); // due while the first handler sleeps
+  m.PostKey(0x4A, pc98::KeyEdge::Make);
+  m.PostKey(0x4B, pc98::KeyEdge::Make, 2); // due while the first handler sleeps
   m.Touch();
   // The first handler read the byte that raised it; the second came after it returned.
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x4A, 0x4B}));
@@ -111,8 +111,8 @@ TEST_F(MachineInterruptTest, NothingIsDeliveredInsideAHandler) {
 
 TEST_F(MachineInterruptTest, ErrorFlagsStayUntilReset) {
   dos::setvect(0x09, HandlerWithEoi);
-  m.PostKey(0x2A, -1, pc98::UsartParityError);
-  m.PostKey(0x2B, 10);
+  m.PostKey(0x2A, pc98::KeyEdge::Make, -1, pc98::UsartParityError);
+  m.PostKey(0x2B, pc98::KeyEdge::Make, 10);
   m.SleepMs(20);
   ASSERT_EQ(Interrupts.size(), 2u);
   EXPECT_EQ(Interrupts[0].status & pc98::UsartErrors, pc98::UsartParityError);
@@ -121,7 +121,8 @@ TEST_F(MachineInterruptTest, ErrorFlagsStayUntilReset) {
   pc98::outp(PortStatus, 0x16);
   EXPECT_EQ(pc98::inp(PortStatus) & pc98::UsartErrors, 0);
   EXPECT_EQ(State(m)->usart.resets, 1);
-  m.PostKey(0x2C, -1, pc98::UsartOverrunError | pc98::UsartFramingError | 0x01);
+  m.PostKey(0x2C, pc98::KeyEdge::Make, -1,
+            pc98::UsartOverrunError | pc98::UsartFramingError | 0x01);
   m.Touch();
   EXPECT_EQ(Interrupts[2].status & pc98::UsartErrors,
             pc98::UsartOverrunError | pc98::UsartFramingError);
@@ -129,7 +130,7 @@ TEST_F(MachineInterruptTest, ErrorFlagsStayUntilReset) {
 
 TEST_F(MachineInterruptTest, NullVectorRunsNothingAndKeepsTheRequest) {
   dos::setvect(0x09, nullptr);
-  m.PostKey(0x10);
+  m.PostKey(0x10, pc98::KeyEdge::Make);
   m.Touch();
   EXPECT_FALSE(State(m)->pic.irq1_in_service);
   dos::setvect(0x09, HandlerWithEoi);
@@ -164,7 +165,9 @@ TEST_F(MachineInterruptTest, SystemHandlerFillsTheKeyBuffer) {
     pc98::Regs reset;
     reset.ah = 0x03;
     pc98::int86(0x18, reset);
-    for (std::uint8_t code : c.codes) m.PostKey(code);
+    for (std::uint8_t code : c.codes)
+      m.PostKey(pc98::MakeCode(code),
+                pc98::IsBreak(code) ? pc98::KeyEdge::Break : pc98::KeyEdge::Make);
     m.Touch();
     EXPECT_EQ(BufferWords(m), c.words) << c.what;
     EXPECT_FALSE(State(m)->pic.irq1_in_service) << c.what;
@@ -172,14 +175,15 @@ TEST_F(MachineInterruptTest, SystemHandlerFillsTheKeyBuffer) {
 }
 
 TEST_F(MachineInterruptTest, SystemHandlerDropsErrorsAndOverflow) {
-  m.PostKey(0x10, -1, pc98::UsartFramingError);
-  m.PostKey(0x11);
+  m.PostKey(0x10, pc98::KeyEdge::Make, -1, pc98::UsartFramingError);
+  m.PostKey(0x11, pc98::KeyEdge::Make);
   m.Touch();
   EXPECT_EQ(BufferWords(m), (std::vector<std::uint16_t>{0x1177}));
   EXPECT_EQ(State(m)->usart.status & pc98::UsartErrors, 0)
       << "it resets the error for the next byte";
 
-  for (int i = 0; i < 20; ++i) m.PostKey(static_cast<std::uint8_t>(0x01 + i % 9));
+  for (int i = 0; i < 20; ++i)
+    m.PostKey(static_cast<std::uint8_t>(0x01 + i % 9), pc98::KeyEdge::Make);
   m.Touch();
   std::vector<std::uint16_t> words = BufferWords(m);
   ASSERT_EQ(words.size(), 16u);

@@ -132,10 +132,10 @@ TEST_F(MachineRunTest, RunUntilIdleReturnsWhenTheProgramWaitsForAKey) {
   EXPECT_EQ(Now(), 0) << "waiting with nothing scheduled lets no time pass";
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);
 
-  m->PostKey(0x4A);
+  m->PostKey(0x4A, pc98::KeyEdge::Make);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);
   EXPECT_EQ(GuestKey, 0x4A);
-  m->PostKey(0x00);
+  m->PostKey(0x00, pc98::KeyEdge::Make);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Exited);
   EXPECT_TRUE(m->Exited());
   EXPECT_EQ(m->ExitStatus(), 0) << "a program that returns exits 0";
@@ -144,8 +144,8 @@ TEST_F(MachineRunTest, RunUntilIdleReturnsWhenTheProgramWaitsForAKey) {
 
 TEST_F(MachineRunTest, RunUntilIdleGoesThroughScheduledEvents) {
   m->Start(KeyLoop);
-  m->PostKey(0x4A, 200);
-  m->PostKey(0x00, 400);
+  m->PostKey(0x4A, pc98::KeyEdge::Make, 200);
+  m->PostKey(0x00, pc98::KeyEdge::Make, 400);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Exited);
   EXPECT_EQ(Now(), 400);
   EXPECT_EQ(Trace, (std::vector<std::string>{"key 4A at 200", "key 00 at 400"}));
@@ -160,7 +160,8 @@ TEST_F(MachineRunTest, RunUntilIdleStopsAtTheVirtualLimit) {
 
   Reset();
   m->Start(KeyLoop);
-  m->PostKey(0x4A, 5000); // scheduled beyond the limit: waiting for it is not idle
+  m->PostKey(0x4A, pc98::KeyEdge::Make,
+             5000); // scheduled beyond the limit: waiting for it is not idle
   EXPECT_EQ(m->RunUntilIdle(1000, Wall), StepEnd::VirtualLimit);
   EXPECT_EQ(Now(), 1000);
   EXPECT_TRUE(Trace.empty());
@@ -170,7 +171,7 @@ TEST_F(MachineRunTest, RunUntilIdleStopsAtTheVirtualLimit) {
 
 TEST_F(MachineRunTest, RunForDeliversAnEventInTheMiddleOfASleep) {
   m->Start(Sleeper);
-  m->PostKey(0x1C, 300);
+  m->PostKey(0x1C, pc98::KeyEdge::Make, 300);
   EXPECT_EQ(m->RunFor(500, Wall), StepEnd::TimeReached);
   EXPECT_EQ(Now(), 500);
   EXPECT_EQ(Trace, (std::vector<std::string>{"start at 0", "key 1C at 300"}));
@@ -182,8 +183,8 @@ TEST_F(MachineRunTest, RunForDeliversAnEventInTheMiddleOfASleep) {
 TEST_F(MachineRunTest, RunForDeliversEventsAtTheEndOfItsSpan) {
   m->Start(KeyLoop);
   EXPECT_EQ(m->RunFor(250, Wall), StepEnd::TimeReached);
-  m->PostKey(0x4A, 300);
-  m->PostKey(0x00, 301);
+  m->PostKey(0x4A, pc98::KeyEdge::Make, 300);
+  m->PostKey(0x00, pc98::KeyEdge::Make, 301);
   EXPECT_EQ(m->RunFor(50, Wall), StepEnd::TimeReached);
   EXPECT_EQ(Trace, (std::vector<std::string>{"key 4A at 300"}));
   EXPECT_EQ(m->RunFor(50, Wall), StepEnd::Exited);
@@ -196,7 +197,7 @@ TEST_F(MachineRunTest, ZeroSpanRunsUpToTheFirstSleep) {
   EXPECT_EQ(m->RunFor(0, Wall), StepEnd::TimeReached);
   EXPECT_TRUE(m->KeyboardHooked());
   EXPECT_EQ(Counter, 0);
-  m->PostKey(0x00);
+  m->PostKey(0x00, pc98::KeyEdge::Make);
   EXPECT_EQ(m->RunFor(7, Wall), StepEnd::Exited);
   EXPECT_EQ(Counter, 1);
   EXPECT_EQ(Now(), 7);
@@ -249,7 +250,7 @@ TEST_F(MachineRunTest, HowTheProgramEndsGivesItsStatus) {
 TEST_F(MachineRunTest, AKeyWaitThatOnlyPollsIsIdle) {
   m->Start(BufferWait);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);
-  m->PostKey(0x1D);
+  m->PostKey(0x1D, pc98::KeyEdge::Make);
   EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Exited);
 }
 
@@ -263,12 +264,12 @@ TEST_F(MachineRunTest, SameScriptSameRun) {
     Reset();
     m->Start(Ticker);
     m->RunFor(100, Wall);
-    m->PostKey(0x1C);
+    m->PostKey(0x1C, pc98::KeyEdge::Make);
     m->RunFor(33, Wall);
-    m->PostKey(0x1C, Now() + 5);
-    m->PostKey(0x9C, Now() + 5);
+    m->PostKey(0x1C, pc98::KeyEdge::Make, Now() + 5);
+    m->PostKey(0x1C, pc98::KeyEdge::Break, Now() + 5);
     m->RunFor(50, Wall);
-    m->PostKey(0x00);
+    m->PostKey(0x00, pc98::KeyEdge::Make);
     EXPECT_EQ(m->RunUntilIdle(1000, Wall), StepEnd::Exited);
     return Result{Trace, Counter, Now()};
   };
@@ -288,7 +289,7 @@ TEST_F(MachineRunTest, RealClockProgramRunsFreeAndEnds) {
   pc98::SetCurrentMachine(m.get());
   m->Start(KeyLoop);
   EXPECT_EQ(m->RunUntilIdle(0, Wall), StepEnd::Idle);
-  m->PostKey(0x00, Now() + 20);
+  m->PostKey(0x00, pc98::KeyEdge::Make, Now() + 20);
   EXPECT_TRUE(m->WaitExit(Wall));
   EXPECT_EQ(m->ExitStatus(), 0);
   EXPECT_GE(Now(), 20);
@@ -307,7 +308,7 @@ TEST_F(MachineRunTest, RealClockProgramWaitingForAKeyIsEndedAtOnce) {
 
 TEST_F(MachineRunTest, DirectCallerWaitsOnlyForWhatIsScheduled) {
   // No program thread: the test is the program and is never kept waiting for nothing.
-  m->PostKey(0x4A, 500);
+  m->PostKey(0x4A, pc98::KeyEdge::Make, 500);
   m->Touch();
   m->WaitForInterrupt();
   EXPECT_EQ(Now(), 0) << "a stand-in call since the last wait: it returns at once";

@@ -1,8 +1,18 @@
 #include "machine_fixture.h"
+#include "pc98/key_table.h"
 #include "quiz/keyboard.h"
 #include "support/machine_state.h"
 
 using testing_support::State;
+
+// The game keeps its own key codes, as a program of the machine does; they are the machine's.
+static_assert(KeyEsc == pc98::key::Esc);
+static_assert(KeyNone == pc98::key::Digit(1));
+static_assert(KeyReturn == pc98::key::Return);
+static_assert(KeyShift == pc98::key::Shift);
+static_assert(KeyPad1 == pc98::key::Keypad1 && KeyPad2 == pc98::key::Keypad2 &&
+              KeyPad3 == pc98::key::Keypad3 && KeyPad4 == pc98::key::Keypad4 &&
+              KeyPad5 == pc98::key::Keypad5);
 
 namespace {
 
@@ -24,7 +34,8 @@ TEST_F(KeyboardTest, EveryCodeLandsInKeyAsSent) {
   };
   for (const Case& c : cases) {
     Key = 0x55;
-    m.PostKey(c.code);
+    m.PostKey(pc98::MakeCode(c.code),
+              pc98::IsBreak(c.code) ? pc98::KeyEdge::Break : pc98::KeyEdge::Make);
     Deliver();
     EXPECT_EQ(Key, c.code) << c.what;
   }
@@ -38,12 +49,12 @@ TEST_F(KeyboardTest, ErrorByteIsDroppedAndTheNextCodeArrives) {
   for (std::uint8_t flag :
        {pc98::UsartParityError, pc98::UsartOverrunError, pc98::UsartFramingError}) {
     int resets = State(m)->usart.resets;
-    m.PostKey(0x4C, -1, flag);
+    m.PostKey(0x4C, pc98::KeyEdge::Make, -1, flag);
     Deliver();
     EXPECT_EQ(Key, 0x4A) << "flag " << int(flag);
     EXPECT_GT(State(m)->usart.resets, resets) << "the error is reset all the same";
   }
-  m.PostKey(0x4B);
+  m.PostKey(0x4B, pc98::KeyEdge::Make);
   Deliver();
   EXPECT_EQ(Key, 0x4B);
   EXPECT_EQ(State(m)->pic.eoi_count, eoi + 4) << "every interrupt is acknowledged";
@@ -54,7 +65,7 @@ TEST_F(KeyboardTest, UnhookGivesTheKeyboardBackWithoutTheGamesKeys) {
   HookKeyboard();
   EXPECT_TRUE(Hooked);
   EXPECT_EQ(State(m)->vectors[0x09], &KeyHandler);
-  m.PostKey(0x1E); // A, while the game runs
+  m.PostKey(0x1E, pc98::KeyEdge::Make); // A, while the game runs
   Deliver();
   UnhookKeyboard();
   EXPECT_FALSE(Hooked);
@@ -63,7 +74,7 @@ TEST_F(KeyboardTest, UnhookGivesTheKeyboardBackWithoutTheGamesKeys) {
   EXPECT_EQ(State(m)->key_buffer.count, 0);
 
   Key = 0;
-  m.PostKey(0x1F); // S, after the game
+  m.PostKey(0x1F, pc98::KeyEdge::Make); // S, after the game
   Deliver();
   EXPECT_EQ(Key, 0) << "the game's handler is gone";
   ASSERT_EQ(State(m)->key_buffer.count, 1);
@@ -72,7 +83,7 @@ TEST_F(KeyboardTest, UnhookGivesTheKeyboardBackWithoutTheGamesKeys) {
 }
 
 TEST_F(KeyboardTest, UnhookWithoutHookTouchesNothing) {
-  m.PostKey(0x1E); // a key waiting in the system's buffer
+  m.PostKey(0x1E, pc98::KeyEdge::Make); // a key waiting in the system's buffer
   Deliver();
   ASSERT_EQ(State(m)->key_buffer.count, 1);
   pc98::InterruptHandler system = State(m)->vectors[0x09];

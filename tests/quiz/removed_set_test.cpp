@@ -39,8 +39,8 @@ TEST(RemovedSet, ChosenAfterStartUpEndsTheGame) {
   EXPECT_TRUE(menu.keyboard_hooked);
 
   std::remove("a.q");
-  m.PostKey(KeyPad1);
-  m.PostKey(KeyPad1 | 0x80, m.NowMs() + 50);
+  m.PostKey(KeyPad1, pc98::KeyEdge::Make);
+  m.PostKey(KeyPad1, pc98::KeyEdge::Break, m.NowMs() + 50);
   EXPECT_EQ(m.RunUntilIdle(60000, 10000), pc98::Machine::StepEnd::Exited);
   EXPECT_EQ(m.ExitStatus(), 1);
   pc98::ScreenSnapshot end;
