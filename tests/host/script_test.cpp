@@ -16,6 +16,7 @@ TEST(ScriptKeys, NamesGiveThePc98Codes) {
       {"DOWN", 0x3D},  {"KP0", 0x4E},    {"KP1", 0x4A},   {"KP3", 0x4C},  {"KP4", 0x46},
       {"KP7", 0x42},   {"KP9", 0x44},    {"1", 0x01},     {"9", 0x09},    {"0", 0x0A},
       {"F1", 0x62},    {"F10", 0x6B},    {"0x00", 0x00},  {"0x7F", 0x7F}, {"return", 0x1C},
+      {"ins", 0x38},   {"KP+", 0x49},    {"Help", 0x3F},  {"GRPH", 0x73}, {"yen", 0x0D},
   };
   for (const Case& c : cases) {
     std::uint8_t code = 0xFF;
