@@ -121,6 +121,10 @@ constexpr bool IsBreak(std::uint8_t byte) {
 constexpr std::uint8_t MakeCode(std::uint8_t byte) {
   return static_cast<std::uint8_t>(byte & ~BreakBit);
 }
+// The edge of a byte as the 8251 sends it, for a host handed such bytes.
+constexpr KeyEdge EdgeOf(std::uint8_t byte) {
+  return IsBreak(byte) ? KeyEdge::Break : KeyEdge::Make;
+}
 
 // How long a host holds a key it taps (a script's tap, a terminal key without a release report,
 // and the least a reported one is held): a tap must answer one question and open the boss

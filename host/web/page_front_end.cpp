@@ -67,8 +67,11 @@ private:
       wait_ms = wait_ms < 0 ? to_phase : std::min(wait_ms, to_phase);
     }
     page::Wait(wait_ms, max_ms < 0);
-    for (int code; (code = page::TakeKey()) >= 0;)
-      machine_->PostKey(static_cast<std::uint8_t>(code));
+    // The page sends each key as the 8251 would: its code, with the break bit on release.
+    for (int code; (code = page::TakeKey()) >= 0;) {
+      auto byte = static_cast<std::uint8_t>(code);
+      machine_->PostKey(pc98::MakeCode(byte), pc98::EdgeOf(byte));
+    }
   }
 
   // Composes and presents the screen when it changed, or when its blink phase turned.

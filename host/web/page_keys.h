@@ -12,7 +12,7 @@ namespace host {
 
 enum class PageKeyMap { DigitsAsKeypad, Strict };
 
-// The make code of a key; the break code is the make code | 80h.
+// The make code of a key (the page sends it with the break bit when the key comes up).
 std::optional<std::uint8_t> PageKeyCode(std::string_view code, PageKeyMap map);
 
 // Every key the table knows, for handing it to the page once: calls `each` with the code's name

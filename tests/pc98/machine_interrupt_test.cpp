@@ -165,9 +165,7 @@ TEST_F(MachineInterruptTest, SystemHandlerFillsTheKeyBuffer) {
     pc98::Regs reset;
     reset.ah = 0x03;
     pc98::int86(0x18, reset);
-    for (std::uint8_t code : c.codes)
-      m.PostKey(pc98::MakeCode(code),
-                pc98::IsBreak(code) ? pc98::KeyEdge::Break : pc98::KeyEdge::Make);
+    for (std::uint8_t code : c.codes) m.PostKey(pc98::MakeCode(code), pc98::EdgeOf(code));
     m.Touch();
     EXPECT_EQ(BufferWords(m), c.words) << c.what;
     EXPECT_FALSE(State(m)->pic.irq1_in_service) << c.what;

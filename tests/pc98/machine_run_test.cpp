@@ -335,7 +335,8 @@ void TakeTurn(void* context, std::int64_t max_ms) {
   auto* turns = static_cast<HostTurns*>(context);
   turns->limits.push_back(max_ms);
   if (!turns->keys.empty()) {
-    turns->machine->PostKey(turns->keys.front());
+    std::uint8_t byte = turns->keys.front();
+    turns->machine->PostKey(pc98::MakeCode(byte), pc98::EdgeOf(byte));
     turns->keys.erase(turns->keys.begin());
   }
 }

@@ -34,8 +34,7 @@ TEST_F(KeyboardTest, EveryCodeLandsInKeyAsSent) {
   };
   for (const Case& c : cases) {
     Key = 0x55;
-    m.PostKey(pc98::MakeCode(c.code),
-              pc98::IsBreak(c.code) ? pc98::KeyEdge::Break : pc98::KeyEdge::Make);
+    m.PostKey(pc98::MakeCode(c.code), pc98::EdgeOf(c.code));
     Deliver();
     EXPECT_EQ(Key, c.code) << c.what;
   }
