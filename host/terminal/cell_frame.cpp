@@ -1,8 +1,7 @@
 #include "host/terminal/cell_frame.h"
 
 #include "host/screen_text.h"
-#include "host/terminal/box_pieces.h"
-#include "host/terminal/char_width.h"
+#include "host/terminal_text.h"
 
 #include <memory>
 
@@ -15,11 +14,15 @@ struct Rgb {
 
 } // namespace
 
-// The mean colours of the upper (even rows) and lower (odd rows) halves of every cell.
+// The mean colours of the upper (even rows) and lower (odd rows) halves of every cell, and of
+// its left and right halves.
 struct CellHalves {
   Rgb half[pc98::TextRows * 2][pc98::TextColumns];
+  Rgb side[pc98::TextRows][pc98::TextColumns * 2];
   const Rgb& Top(int row, int column) const { return half[row * 2][column]; }
   const Rgb& Bottom(int row, int column) const { return half[row * 2 + 1][column]; }
+  const Rgb& Left(int row, int column) const { return side[row][column * 2]; }
+  const Rgb& Right(int row, int column) const { return side[row][column * 2 + 1]; }
 };
 
 namespace {
@@ -27,8 +30,11 @@ namespace {
 using Halves = CellHalves;
 
 constexpr int CellWidth = 8;
+constexpr int CellHeight = 16;
 constexpr int HalfHeight = 8;
+constexpr int HalfWidth = 4;
 constexpr char32_t UpperHalf = U'\u2580';
+constexpr char32_t RightHalf = U'\u2590'; // of neutral width: one column in every terminal
 constexpr char32_t LightVertical = U'\u2502';
 constexpr int CursorUnderline = 2;
 
@@ -54,12 +60,27 @@ void MeanHalves(const std::uint8_t* rgb, Halves& out) {
       out.half[row][column] = mean;
     }
   }
+  for (int row = 0; row < pc98::TextRows; ++row) {
+    for (int side = 0; side < pc98::TextColumns * 2; ++side) {
+      int r = 0, g = 0, b = 0;
+      for (int y = 0; y < CellHeight; ++y) {
+        const std::uint8_t* p = rgb + ((row * CellHeight + y) * ScreenWidth + side * HalfWidth) * 3;
+        for (int x = 0; x < HalfWidth; ++x, p += 3) {
+          r += p[0];
+          g += p[1];
+          b += p[2];
+        }
+      }
+      constexpr int Dots = HalfWidth * CellHeight;
+      out.side[row][side] = {(r + Dots / 2) / Dots, (g + Dots / 2) / Dots, (b + Dots / 2) / Dots};
+    }
+  }
 }
 
 class RowBuilder {
 public:
-  RowBuilder(ColourDepth depth, const Halves& halves, int row, TermCell* out)
-      : depth_(depth), halves_(halves), row_(row), out_(out) {}
+  RowBuilder(ColourDepth depth, int ambiguous, const Halves& halves, int row, TermCell* out)
+      : depth_(depth), ambiguous_(ambiguous), halves_(halves), row_(row), out_(out) {}
 
   TermColour Colour(const Rgb& c) const {
     return MakeTermColour(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
@@ -69,19 +90,21 @@ public:
     return Mean(halves_.Top(row_, column), halves_.Bottom(row_, column));
   }
 
-  // The graphics alone in one cell.
+  // The graphics alone in one cell: two dots high where the terminal draws the upper half
+  // block in one column, else two dots wide with the right half block.
   void Picture(int column) {
-    TermColour top = Colour(halves_.Top(row_, column));
-    TermColour bottom = Colour(halves_.Bottom(row_, column));
-    if (top == bottom)
-      out_[column] = {U' ', 1, false, 0, top};
+    bool wide = ambiguous_ == 2;
+    TermColour first = Colour(wide ? halves_.Right(row_, column) : halves_.Top(row_, column));
+    TermColour second = Colour(wide ? halves_.Left(row_, column) : halves_.Bottom(row_, column));
+    if (first == second)
+      out_[column] = {U' ', 1, false, 0, second};
     else
-      out_[column] = {UpperHalf, 1, false, top, bottom};
+      out_[column] = {wide ? RightHalf : UpperHalf, 1, false, first, second};
   }
 
   // One cell showing `cp` (a space for none) with the looks of `attr`; `reverse` and
   // `underline` already include the cursor. `behind` is the graphics the glyph sits on.
-  TermCell Glyph(char32_t cp, bool shown, std::uint8_t attr, bool reverse, bool underline,
+  TermCell Glyph(TermGlyph glyph, bool shown, std::uint8_t attr, bool reverse, bool underline,
                  const Rgb& behind, std::uint8_t width) const {
     std::uint8_t text[3];
     TextColour(attr, text);
@@ -89,8 +112,11 @@ public:
     TermCell cell;
     cell.width = width;
     cell.underline = underline;
-    if (!shown) cp = U' ';
+    if (!shown) glyph = {};
+    if (glyph.inverse) reverse = !reverse;
+    char32_t cp = glyph.cp;
     cell.cp = cp;
+    cell.mark = glyph.mark;
     if (reverse) {
       cell.bg = colour;
       cell.fg = Colour(behind);
@@ -117,38 +143,48 @@ public:
       Picture(column);
       return;
     }
-    out_[column] = Glyph(cp, shown, attr, reverse, underline, Graphics(column), 1);
+    TermGlyph glyph = shown ? NarrowGlyph(cp, ambiguous_) : TermGlyph{};
+    out_[column] = Glyph(glyph, shown, attr, reverse, underline, Graphics(column), 1);
+  }
+
+  // One cell showing `glyph`, a one-column form already.
+  void NarrowForm(int column, TermGlyph glyph, std::uint8_t attr, bool blank, bool cursor,
+                  int shape) {
+    if (blank || (glyph.cp == U' ' && !glyph.inverse))
+      return Narrow(column, U' ', attr, blank, cursor, shape);
+    bool reverse = (attr & AttrReverse) != 0;
+    bool underline = !blank && (attr & AttrUnderline);
+    if (cursor && shape == CursorUnderline) underline = true;
+    if (cursor && shape != CursorUnderline) reverse = !reverse;
+    out_[column] = Glyph(glyph, true, attr, reverse, underline, Graphics(column), 1);
   }
 
   // A double-width character at `column` and `column + 1`.
   void Wide(int column, char32_t cp, std::uint8_t attr, bool blank, bool cursor, int shape) {
-    PiecePair piece;
-    if (SplitWidePiece(cp, piece)) {
-      Narrow(column, piece.left, attr, blank, cursor, shape);
-      Narrow(column + 1, piece.right, attr, blank, cursor, shape);
+    bool shown = !blank && cp != U'\u3000';
+    WideGlyphs glyphs = WideGlyph(shown ? cp : U' ', ambiguous_);
+    if (!shown || !glyphs.joined) {
+      // Nothing to show, or one cell for each half: a character the terminal draws one
+      // column wide and a space, or the two halves of a box piece.
+      NarrowForm(column, glyphs.left, attr, blank, cursor, shape);
+      NarrowForm(column + 1, glyphs.right, attr, blank, cursor, shape);
       return;
     }
     bool reverse = (attr & AttrReverse) != 0;
     bool underline = !blank && (attr & AttrUnderline);
     if (cursor && shape == CursorUnderline) underline = true;
     if (cursor && shape != CursorUnderline) reverse = !reverse;
-    bool shown = !blank && cp != U'\u3000';
-    if (!shown || TerminalColumns(cp) != Columns::Two) {
-      // Nothing to show, or a character that the terminal may give one column or two: two
-      // single cells, the character (if any) in the left one.
-      Narrow(column, shown ? cp : U' ', attr, blank, cursor, shape);
-      Narrow(column + 1, U' ', attr, blank, cursor, shape);
-      return;
-    }
     Rgb behind = Mean(Graphics(column), Graphics(column + 1));
-    out_[column] = Glyph(cp, true, attr, reverse, underline, behind, 2);
+    out_[column] = Glyph(glyphs.left, true, attr, reverse, underline, behind, 2);
     out_[column + 1] = out_[column];
     out_[column + 1].cp = 0;
+    out_[column + 1].mark = 0;
     out_[column + 1].width = 0;
   }
 
 private:
   ColourDepth depth_;
+  int ambiguous_;
   const Halves& halves_;
   int row_;
   TermCell* out_;
@@ -179,7 +215,7 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
     const std::uint8_t* attrs = screen.attrs + row * pc98::TextColumns;
     CellText text[pc98::TextColumns];
     RowText(chars, text);
-    RowBuilder builder(depth_, *halves_, row, out.cells[row]);
+    RowBuilder builder(depth_, ambiguous_, *halves_, row, out.cells[row]);
     for (int column = 0; column < pc98::TextColumns;) {
       const CellText& t = text[column];
       std::uint8_t attr = attrs[column];

@@ -1,8 +1,10 @@
 // The screen as terminal cells: the 80 x 25 text layer, each cell's character in its text
-// colour over the graphics under it, and where a cell shows no character the graphics alone,
-// two dots a cell (the upper half block in the colour of the cell's upper half over that of
-// its lower half). As on the PC-98, a reversed cell is filled with its text colour and its
-// character shows the graphics; the cursor reverses its cell while shown.
+// colour over the graphics under it (in the forms of host/terminal_text.h, which take exactly
+// the cells they stand for), and where a cell shows no character the graphics alone, two dots
+// a cell: the upper half block in the colour of the cell's upper half over that of its lower
+// half, or where the terminal draws that block two columns wide, the right half block in the
+// colour of the right half over that of the left. As on the PC-98, a reversed cell is filled with
+// its text colour and its character shows the graphics; the cursor reverses its cell while shown.
 #pragma once
 
 #include "host/compose.h"
@@ -21,6 +23,7 @@ struct TermCell {
   bool underline = false;
   TermColour fg = 0; // 0 in a blank cell without underline, which shows no foreground
   TermColour bg = 0;
+  char32_t mark = 0; // a combining mark sent after `cp`, 0 for none
   bool operator==(const TermCell&) const = default;
 };
 
@@ -39,12 +42,17 @@ public:
   explicit FrameBuilder(ColourDepth depth);
   ~FrameBuilder();
 
+  // How many columns the terminal gives characters of ambiguous width (1 or 2); the next
+  // Build lays the cells out for it.
+  void SetAmbiguousWidth(int columns) { ambiguous_ = columns == 2 ? 2 : 1; }
+
   void Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
   // The screen of the last Build at another phase: the graphics are not read again.
   void Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
 
 private:
   ColourDepth depth_;
+  int ambiguous_ = 1;
   std::vector<std::uint8_t> rgb_; // the graphics layer, 640 x 400
   std::unique_ptr<CellHalves> halves_;
 };

@@ -1,6 +1,6 @@
 #include "host/terminal/frame_writer.h"
 
-#include "host/terminal/char_width.h"
+#include "host/char_width.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -12,6 +12,11 @@ namespace {
 constexpr const char* BeginUpdate = "\x1b[?2026h"; // terminals without it ignore both
 constexpr const char* EndUpdate = "\x1b[?2026l";
 constexpr const char* ClearAll = "\x1b[0m\x1b[2J";
+
+// The frame and the picture are made of these: counting them saves a cursor move a cell.
+bool IsBoxOrBlock(char32_t cp) {
+  return cp >= 0x2500 && cp <= 0x259F;
+}
 
 void AppendNumber(int v, std::string& out) {
   out += std::to_string(v);
@@ -115,12 +120,13 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
       MoveTo(top + r, left + c, out);
       SetLooks(cell, out);
       text::AppendUtf8(cell.cp, out);
-      Columns columns = wide ? Columns::Two : TerminalColumns(cell.cp);
-      if (wide && TerminalColumns(cell.cp) != Columns::Two) columns = Columns::Unsure;
-      if (columns == Columns::Unsure) {
-        cursor_known_ = false; // the next cell is reached by an explicit move
+      if (cell.mark) text::AppendUtf8(cell.mark, out);
+      if (cell.mark || (IsAmbiguousWidth(cell.cp) && !IsBoxOrBlock(cell.cp))) {
+        // Terminals agree least on these: the next cell is reached by an explicit move, so
+        // that one that counts otherwise spoils no more than this cell.
+        cursor_known_ = false;
       } else {
-        column_ += columns == Columns::Two ? 2 : 1;
+        column_ += wide ? 2 : 1;
         // With autowrap off a write in the terminal's last column leaves the cursor there.
         if (column_ >= left + pc98::TextColumns) cursor_known_ = false;
       }

@@ -292,6 +292,14 @@ void InputDecoder::EndCsi(std::uint8_t final_byte, std::vector<TermInput>& out) 
     return;
   }
   if (p.prefix) return; // answers to questions never asked
+  if (final_byte == 'R' && p.fields == 2 && p.Get(0, 0, 1) > 1) {
+    TermInput in;
+    in.kind = TermInput::Kind::CursorPosition;
+    in.row = p.Get(0, 0, 1);
+    in.column = p.Get(1, 0, 1);
+    out.push_back(in);
+    return;
+  }
 
   int modifiers = p.Get(1, 0, 1) - 1;
   if (modifiers < 0) modifiers = 0;

@@ -4,7 +4,8 @@
 // CSI code ; modifiers : event u with presses, repeats and releases. The decoder reads all of
 // them, and the terminal's answers to the questions the front-end asks (which keyboard
 // protocol flags it has, and its device attributes, which every terminal answers: an answer to
-// that without one to the first means no protocol).
+// that without one to the first means no protocol; and where the cursor is, asked on a row
+// below the first, since the answer on the first row reads as F3 with modifiers).
 //
 // A lone ESC byte is the Esc key only when nothing follows it within EscapeWaitMs: the caller
 // asks Deadline() when that is and calls Expire() then.
@@ -59,12 +60,14 @@ struct TermInput {
     Key,
     ProtocolFlags,    // the answer to CSI ? u; `flags` holds them
     DeviceAttributes, // the answer to CSI c
+    CursorPosition,   // the answer to CSI 6 n, on a row below the first; `row`, `column`
   };
   Kind kind = Kind::Key;
   char32_t key = 0;  // a Unicode character (unshifted in the protocol's reports) or a Key... above
   int modifiers = 0; // ModShift, ModAlt, ModCtrl, ... as the protocol numbers them
   KeyAction action = KeyAction::Press;
   int flags = 0;
+  int row = 0, column = 0; // counted from 1
   bool operator==(const TermInput&) const = default;
 };
 

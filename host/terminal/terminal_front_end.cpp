@@ -24,13 +24,23 @@ namespace {
 // Disambiguated keys, press/repeat/release events, every key (Shift alone too) as a report.
 constexpr int ProtocolFlags = 1 | 2 | 8;
 
+// How wide the terminal draws an ambiguous character: one is written at the start of the
+// second row (an answer from the first would read as a key) and the cursor asked for, hidden
+// and wiped at once. Nothing is drawn until the answer comes or ProbeWaitMs pass; a terminal
+// that answers later still has its answer taken.
+constexpr int ProbeRow = 2;
+constexpr char ProbeBytes[] = "\x1b[2;1H\x1b[8m\u2460\x1b[6n\x1b[0m\x1b[2;1H\x1b[2K";
+constexpr std::int64_t ProbeWaitMs = 250;
+
 class TerminalRun {
 public:
   TerminalRun(pc98::Machine& machine, TtySession& tty, const TerminalSettings& settings, int in_fd)
       : machine_(machine), tty_(tty), settings_(settings), in_fd_(in_fd), builder_(settings.depth),
-        writer_(settings.depth), screen_(std::make_unique<pc98::ScreenSnapshot>()),
-        frame_(std::make_unique<TermFrame>()), start_(std::chrono::steady_clock::now()),
-        start_version_(Version()) {}
+        writer_(settings.depth), ambiguous_(settings.ambiguous == 2 ? 2 : 1),
+        screen_(std::make_unique<pc98::ScreenSnapshot>()), frame_(std::make_unique<TermFrame>()),
+        start_(std::chrono::steady_clock::now()), start_version_(Version()) {
+    builder_.SetAmbiguousWidth(ambiguous_);
+  }
 
   // Runs until the program has ended, Ctrl+C was pressed or the terminal went away; returns
   // the exit status.
@@ -96,6 +106,14 @@ private:
       // Nothing is put up before the program first changes the screen.
       if (Version() == start_version_) return;
       tty_.Show();
+      if (settings_.ambiguous == 0 && rows_ >= ProbeRow) {
+        tty_.Write(ProbeBytes);
+        probe_until_ms_ = NowMs() + ProbeWaitMs;
+      }
+    }
+    if (probe_until_ms_ >= 0) {
+      if (NowMs() < probe_until_ms_) return;
+      probe_until_ms_ = -1; // no answer: the width most terminals have stays
     }
     if (small_) {
       if (small_shown_) return;
@@ -126,6 +144,7 @@ private:
 
   int TimeoutMs() const {
     std::int64_t wait_ms = -1;
+    if (probe_until_ms_ >= 0) wait_ms = std::max<std::int64_t>(0, probe_until_ms_ - NowMs());
     if (!small_ && (frame_->follows_cursor || frame_->follows_blink)) {
       std::int64_t now_us = ElapsedUs();
       wait_ms = (NextPhaseChangeUs(now_us) - now_us + 999) / 1000;
@@ -161,11 +180,27 @@ private:
       case TermInput::Kind::DeviceAttributes:
         attributes_seen_ = true;
         break;
+      case TermInput::Kind::CursorPosition:
+        Measured(in);
+        break;
       case TermInput::Kind::Key:
         Key(in);
         break;
       }
     }
+  }
+
+  // The answer to the width probe.
+  void Measured(const TermInput& in) {
+    if (settings_.ambiguous != 0 || in.row != ProbeRow) return;
+    probe_until_ms_ = -1;
+    int width = in.column - 1 == 2 ? 2 : 1;
+    if (width == ambiguous_) return;
+    ambiguous_ = width;
+    builder_.SetAmbiguousWidth(width);
+    built_ = false; // the cells are laid out anew
+    writer_.Invalidate();
+    dirty_ = true;
   }
 
   void Key(const TermInput& in) {
@@ -209,6 +244,8 @@ private:
   std::vector<TermInput> inputs_;
   FrameBuilder builder_;
   FrameWriter writer_;
+  int ambiguous_;                    // the columns the terminal gives an ambiguous character
+  std::int64_t probe_until_ms_ = -1; // while the width probe waits for its answer
   std::unique_ptr<pc98::ScreenSnapshot> screen_;
   std::unique_ptr<TermFrame> frame_;
   std::chrono::steady_clock::time_point start_;
@@ -242,6 +279,19 @@ bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSe
     settings.strict_digits = true;
   }
   return true;
+}
+
+bool ParseAmbiguousWidth(const char* ambiwidth, TerminalSettings& settings, std::string& error) {
+  settings.ambiguous = 0;
+  if (!ambiwidth || !*ambiwidth) return true;
+  if (std::strcmp(ambiwidth, "1") == 0 || std::strcmp(ambiwidth, "2") == 0) {
+    settings.ambiguous = ambiwidth[0] - '0';
+    return true;
+  }
+  error = std::string(AmbiguousWidthVariable) + " is \"" + ambiwidth +
+          "\"; it must be 1 or 2 (the columns this terminal gives characters such as \u2460 and "
+          "\u2192), or unset for the terminal to be asked";
+  return false;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(std::string program, TerminalSettings settings, int in_fd,
@@ -285,7 +335,8 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const char* program, std::string&
   }
   terminal::TerminalSettings settings;
   if (!terminal::ParseTerminalSettings(std::getenv("COLORTERM"),
-                                       std::getenv(terminal::KeyMapVariable), settings, why))
+                                       std::getenv(terminal::KeyMapVariable), settings, why) ||
+      !terminal::ParseAmbiguousWidth(std::getenv(terminal::AmbiguousWidthVariable), settings, why))
     return nullptr;
   return std::make_unique<terminal::TerminalFrontEnd>(program, settings, STDIN_FILENO,
                                                       STDOUT_FILENO);

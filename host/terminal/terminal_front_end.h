@@ -13,6 +13,8 @@
 //   COLORTERM    truecolor or 24bit: 24-bit colour; anything else: the 256-colour palette
 //   PC98_KEYMAP  unset: the digits act as the keypad; strict: where the terminal reports the
 //                keypad apart, the main-row digits send their own PC-98 codes
+//   PC98_AMBIWIDTH  1 or 2: the columns the terminal gives East Asian ambiguous characters
+//                (① → Greek, box pieces); unset: the terminal is asked at the start
 //
 // Exit status: the program's own (the game's is always 1); 130 when Ctrl+C ended it, as a
 // shell reports a program ended by its interrupt key, so that a script can tell the two apart;
@@ -29,17 +31,21 @@
 namespace host::terminal {
 
 inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
+inline constexpr const char* AmbiguousWidthVariable = "PC98_AMBIWIDTH";
 inline constexpr int InterruptStatus = exit_status::Interrupted;
 
 struct TerminalSettings {
   ColourDepth depth = ColourDepth::Palette256;
   bool strict_digits = false;
+  int ambiguous = 0; // columns of an ambiguous character, 1 or 2; 0: measured at the start
 };
 
 // nullptr for a variable that is unset. False, with the message for the user, for a keymap
 // value that is not known.
 bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSettings& settings,
                            std::string& error);
+// PC98_AMBIWIDTH's value into `settings`; false, with the message, for a value not known.
+bool ParseAmbiguousWidth(const char* ambiwidth, TerminalSettings& settings, std::string& error);
 
 class TerminalFrontEnd : public FrontEnd {
 public:

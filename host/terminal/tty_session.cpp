@@ -17,9 +17,10 @@ namespace {
 constexpr char EnterBytes[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char QueryBytes[] = "\x1b[?u\x1b[c"; // keyboard protocol flags, then device attributes
 constexpr char PopProtocolBytes[] = "\x1b[<u";
-// An update left open would freeze the terminal's picture; then colours, autowrap, cursor and
-// the main screen.
-constexpr char LeaveBytes[] = "\x1b[?2026l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Colours, autowrap, cursor and the main screen.
+constexpr char LeaveBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// An update that a signal cut off would freeze the terminal's picture; a finished one is closed.
+constexpr char EndUpdateBytes[] = "\x1b[?2026l";
 constexpr char CancelByte[] = "\x18"; // ends a sequence a signal may have cut in two
 
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
@@ -40,6 +41,7 @@ struct Shared {
   volatile sig_atomic_t protocol = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t writing = 0; // a write to the terminal is under way
   struct sigaction old_ending[EndingCount];
   struct sigaction old_winch, old_tstp, old_cont;
   bool in_use = false;
@@ -98,6 +100,7 @@ void GiveBack(bool from_signal) {
   if (S.screen_on) {
     S.screen_on = 0;
     if (from_signal) WriteText(S.out_fd, CancelByte);
+    if (S.writing) WriteText(S.out_fd, EndUpdateBytes);
     if (S.protocol) WriteText(S.out_fd, PopProtocolBytes);
     WriteText(S.out_fd, LeaveBytes);
   }
@@ -222,6 +225,7 @@ bool TtySession::Open(std::string& error) {
   S.protocol = 0;
   S.resized = 0;
   S.resumed = 0;
+  S.writing = 0;
   S.held_stderr = S.saved_stderr = -1;
   S.in_use = true;
   S.in_fd = in_fd_;
@@ -304,7 +308,9 @@ bool TtySession::Size(int& columns, int& rows) const {
 
 void TtySession::Write(const std::string& bytes) {
   if (!S.screen_on) return; // not shown yet, or stopped: the terminal is the shell's now
+  S.writing = 1;
   WriteAll(out_fd_, bytes.data(), bytes.size());
+  S.writing = 0;
 }
 
 void TtySession::PushKeyboardProtocol(int flags) {

@@ -1,6 +1,6 @@
 #include "screen_model.h"
 
-#include "host/terminal/char_width.h"
+#include "host/char_width.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 namespace testing_terminal {
 
-using host::terminal::Columns;
-using host::terminal::TerminalColumns;
+using host::TerminalColumns;
 
-ScreenModel::ScreenModel(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+ScreenModel::ScreenModel(int columns, int rows, int ambiguous)
+    : columns_(columns), rows_(rows), ambiguous_(ambiguous),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 void ScreenModel::Feed(const std::string& bytes) {
   std::size_t i = 0;
@@ -59,6 +59,7 @@ void ScreenModel::Csi(const std::string& params, char final_byte) {
     if (p[0] != 2) throw std::runtime_error("only whole clears are expected");
     for (ModelCell& c : cells_) c = ModelCell{U' ', 1, 0, pen_.bg, false, pen_.bg_set, false};
     ++clears_;
+    last_ = -1;
     return;
   case 'm':
     for (std::size_t k = 0; k < p.size(); ++k) {
@@ -94,11 +95,19 @@ void ScreenModel::Csi(const std::string& params, char final_byte) {
 void ScreenModel::Blank(int row, int column) {
   ModelCell& c = cells_[row * columns_ + column];
   c.cp = U' ';
+  c.mark = 0;
   c.width = 1;
 }
 
 void ScreenModel::Put(char32_t cp) {
-  int width = TerminalColumns(cp) == Columns::Two ? 2 : 1;
+  int width = TerminalColumns(cp, ambiguous_);
+  if (width == 0) { // a combining mark joins the character written last
+    if (last_ < 0) throw std::runtime_error("a combining mark with nothing before it");
+    ModelCell& before = cells_[static_cast<std::size_t>(last_)];
+    if (before.mark) throw std::runtime_error("two combining marks on one character");
+    before.mark = cp;
+    return;
+  }
   if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ + width > columns_)
     throw std::runtime_error("write outside the screen");
   for (int k = 0; k < width; ++k) {
@@ -111,6 +120,7 @@ void ScreenModel::Put(char32_t cp) {
   cell.cp = cp;
   cell.width = width;
   cells_[row_ * columns_ + column_] = cell;
+  last_ = row_ * columns_ + column_;
   if (width == 2) {
     cell.cp = 0;
     cell.width = 0;

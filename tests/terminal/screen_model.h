@@ -1,7 +1,8 @@
 // A small terminal for the tests: it reads the bytes the frame writer sends (cursor moves,
 // colours, underline, clearing, UTF-8 text) and keeps the cells they leave, with wide
 // characters as terminals treat them: writing over either half of one blanks the other half.
-// Characters of uncertain width take one column, as in most terminals.
+// Characters of ambiguous width take `ambiguous` columns; a combining mark joins the character
+// written before it.
 #pragma once
 
 #include "host/terminal/colours.h"
@@ -17,11 +18,12 @@ struct ModelCell {
   host::terminal::TermColour fg = 0, bg = 0;
   bool fg_set = false, bg_set = false;
   bool underline = false;
+  char32_t mark = 0; // a combining mark on `cp`
 };
 
 class ScreenModel {
 public:
-  ScreenModel(int columns, int rows);
+  ScreenModel(int columns, int rows, int ambiguous = 1);
 
   void Feed(const std::string& bytes);
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
@@ -33,8 +35,9 @@ private:
   void Put(char32_t cp);
   void Blank(int row, int column);
 
-  int columns_, rows_;
+  int columns_, rows_, ambiguous_;
   std::vector<ModelCell> cells_;
+  int last_ = -1; // the cell written last, for a combining mark
   int row_ = 0, column_ = 0;
   ModelCell pen_;
   int clears_ = 0;

@@ -1,8 +1,8 @@
-#include "host/terminal/box_pieces.h"
+#include "host/box_pieces.h"
 
 #include "host/box_drawing.h"
 
-namespace host::terminal {
+namespace host {
 
 bool SplitWidePiece(char32_t cp, PiecePair& out) {
   constexpr char32_t Light = U'\u2500', Heavy = U'\u2501';
@@ -20,4 +20,4 @@ bool SplitWidePiece(char32_t cp, PiecePair& out) {
   return true;
 }
 
-} // namespace host::terminal
+} // namespace host

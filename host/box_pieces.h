@@ -6,7 +6,7 @@
 // in any terminal: ┌ gives "┌─", ─ "──", ┐ "┐ " and │ "│ ".
 #pragma once
 
-namespace host::terminal {
+namespace host {
 
 struct PiecePair {
   char32_t left = U' ';
@@ -16,4 +16,4 @@ struct PiecePair {
 // False for a character that is not a box piece (U+2500..U+254B).
 bool SplitWidePiece(char32_t cp, PiecePair& out);
 
-} // namespace host::terminal
+} // namespace host

@@ -1,8 +1,8 @@
-#include "host/terminal/box_pieces.h"
+#include "host/box_pieces.h"
 
 #include <gtest/gtest.h>
 
-namespace host::terminal {
+namespace host {
 namespace {
 
 TEST(BoxPieces, EachFullWidthPieceBecomesTwoThatLineUp) {
@@ -32,4 +32,4 @@ TEST(BoxPieces, OtherCharactersAreNotSplit) {
 }
 
 } // namespace
-} // namespace host::terminal
+} // namespace host
