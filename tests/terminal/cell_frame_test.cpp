@@ -62,8 +62,9 @@ protected:
     Put(row, column + 1, cells.right, attr);
   }
 
-  const TermFrame& Build(DisplayPhase phase = {}) {
+  const TermFrame& Build(DisplayPhase phase = {}, int ambiguous = 1) {
     FrameBuilder builder(ColourDepth::TrueColour);
+    builder.SetAmbiguousWidth(ambiguous);
     builder.Build(*screen_, phase, *frame_);
     return *frame_;
   }
@@ -189,6 +190,42 @@ TEST_F(CellFrameTest, TheGamesFrameLinesUp) {
       EXPECT_EQ(At(row, column).cp, expected[row][column]) << row << "," << column;
       EXPECT_EQ(At(row, column).width, 1) << row << "," << column;
     }
+}
+
+TEST_F(CellFrameTest, WhereAmbiguousCharactersAreWideTheyGoAloneAndThePictureInHalvesAcross) {
+  Fill(4, 0, 4, 16, Yellow);        // cell (0, 0): blue on the left, yellow on the right
+  PutSjis(1, 0, 0x83, 0xBF, White); // α
+  PutSjis(1, 2, 0x86, 0xAE, White); // ┌ of the NEC row
+  PutSjis(1, 4, 0x87, 0x40, White); // ①
+  Put(1, 6, 0x95, White);           // ANK ─
+  Build({}, 2);
+  EXPECT_EQ(At(0, 0), (TermCell{U'▐', 1, false, YellowRgb, BlueRgb}));
+  for (int column : {0, 2, 4}) {
+    EXPECT_EQ(At(1, column).width, 2) << column;
+    EXPECT_EQ(At(1, column + 1).width, 0) << column;
+  }
+  EXPECT_EQ(At(1, 0).cp, U'α');
+  EXPECT_EQ(At(1, 2).cp, U'┌');
+  EXPECT_EQ(At(1, 4).cp, U'①');
+  EXPECT_EQ(At(1, 6), (TermCell{U'-', 1, false, WhiteRgb, BlueRgb}));
+}
+
+TEST_F(CellFrameTest, OneCellKanaAndBracketsTakeOneColumnInEveryTerminal) {
+  Put(0, 0, pc98::SjisCells(0x85, 0xE4).left, White); // ガ, one cell on the PC-98
+  Put(0, 1, 0xF2, White);                             // ANK 年
+  for (int ambiguous : {1, 2}) {
+    Build({}, ambiguous);
+    EXPECT_EQ(At(0, 0), (TermCell{U'ｶ', 1, false, WhiteRgb, BlueRgb, U'\u3099'})) << ambiguous;
+    EXPECT_EQ(At(0, 1), (TermCell{U'Y', 1, false, WhiteRgb, BlueRgb})) << ambiguous;
+  }
+}
+
+TEST_F(CellFrameTest, ABlockStandInShowsTheTextColourWhereTheBlockIs) {
+  Put(0, 0, 0x87, White); // ANK █
+  Build({}, 2);
+  EXPECT_EQ(At(0, 0), (TermCell{U' ', 1, false, 0, WhiteRgb}));
+  Build({}, 1);
+  EXPECT_EQ(At(0, 0), (TermCell{U'█', 1, false, WhiteRgb, BlueRgb}));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void ExpectShows(const ScreenModel& model, const TermFrame& frame, int top, int 
       ASSERT_EQ(got.width, want.width) << when << " at " << r << "," << c;
       if (want.width == 0) continue;
       ASSERT_EQ(got.cp, want.cp) << when << " at " << r << "," << c;
+      ASSERT_EQ(got.mark, want.mark) << when << " at " << r << "," << c;
       ASSERT_TRUE(got.bg_set) << when << " at " << r << "," << c;
       ASSERT_EQ(got.bg, want.bg) << when << " at " << r << "," << c;
       ASSERT_EQ(got.underline, want.underline) << when << " at " << r << "," << c;
@@ -33,16 +34,18 @@ void ExpectShows(const ScreenModel& model, const TermFrame& frame, int top, int 
     }
 }
 
-// Cells of every kind the builder makes: blanks, text, half blocks, wide characters, a
-// character of uncertain width, underlines.
+// Cells of every kind the builder makes for a terminal whose ambiguous characters take
+// `ambiguous` columns: blanks, text, half blocks, wide characters, ambiguous ones, a kana
+// with a combining mark, underlines.
 constexpr TermColour RgbColours[] = {0x000077, 0xFFFFFF, 0xFF0000, 0x00FFFF};
 constexpr TermColour PaletteColours[] = {18, 231, 196, 51};
 
-void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r, int& c) {
+void RandomCell(std::mt19937& random, ColourDepth depth, int ambiguous, TermFrame& frame, int r,
+                int& c) {
   const TermColour* colours = depth == ColourDepth::TrueColour ? RgbColours : PaletteColours;
   auto colour = [&] { return colours[random() % 4]; };
   TermCell cell;
-  switch (random() % 6) {
+  switch (random() % 7) {
   case 0:
     cell = {U' ', 1, false, 0, colour()};
     break;
@@ -50,11 +53,12 @@ void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r
     cell = {U'a' + static_cast<char32_t>(random() % 3), 1, false, colour(), colour()};
     break;
   case 2:
-    cell = {U'▀', 1, false, colour(), colour()};
+    cell = {ambiguous == 2 ? U'▐' : U'▀', 1, false, colour(), colour()};
     break;
   case 3:
     if (c + 1 < pc98::TextColumns) {
-      cell = {random() % 2 ? U'日' : U'本', 2, false, colour(), colour()};
+      const char32_t wide[] = {U'日', U'本', U'α', U'┌'};
+      cell = {wide[random() % (ambiguous == 2 ? 4 : 2)], 2, false, colour(), colour()};
       frame.cells[r][c] = cell;
       frame.cells[r][c + 1] = cell;
       frame.cells[r][c + 1].cp = 0;
@@ -65,7 +69,10 @@ void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r
     cell = {U'x', 1, false, colour(), colour()};
     break;
   case 4:
-    cell = {U'α', 1, false, colour(), colour()};
+    cell = {ambiguous == 2 ? U'-' : U'α', 1, false, colour(), colour()};
+    break;
+  case 5:
+    cell = {U'ｶ', 1, false, colour(), colour(), U'\u3099'};
     break;
   default:
     cell = {U' ', 1, true, colour(), colour()};
@@ -74,17 +81,20 @@ void RandomCell(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r
   c += 1;
 }
 
-void RandomRow(std::mt19937& random, ColourDepth depth, TermFrame& frame, int r) {
-  for (int c = 0; c < pc98::TextColumns;) RandomCell(random, depth, frame, r, c);
+void RandomRow(std::mt19937& random, ColourDepth depth, int ambiguous, TermFrame& frame, int r) {
+  for (int c = 0; c < pc98::TextColumns;) RandomCell(random, depth, ambiguous, frame, r, c);
 }
 
-TEST(FrameWriter, TheTerminalShowsEveryFrameAfterItsUpdate) {
-  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Palette256}) {
+class FrameWriterWidths : public testing::TestWithParam<std::tuple<ColourDepth, int>> {};
+
+TEST_P(FrameWriterWidths, TheTerminalShowsEveryFrameAfterItsUpdate) {
+  auto [depth, ambiguous] = GetParam();
+  {
     std::mt19937 random(1234);
-    ScreenModel model(TermColumns, TermRows);
+    ScreenModel model(TermColumns, TermRows, ambiguous);
     FrameWriter writer(depth);
     auto frame = std::make_unique<TermFrame>();
-    for (int r = 0; r < pc98::TextRows; ++r) RandomRow(random, depth, *frame, r);
+    for (int r = 0; r < pc98::TextRows; ++r) RandomRow(random, depth, ambiguous, *frame, r);
     std::string out;
     writer.Write(*frame, 2, 5, out);
     model.Feed(out);
@@ -96,7 +106,7 @@ TEST(FrameWriter, TheTerminalShowsEveryFrameAfterItsUpdate) {
         int c = static_cast<int>(random() % pc98::TextColumns);
         if (frame->cells[r][c].width == 0) --c; // start on a whole character
         int end = random() % 2 ? pc98::TextColumns : std::min(pc98::TextColumns, c + 3);
-        while (c < end) RandomCell(random, depth, *frame, r, c);
+        while (c < end) RandomCell(random, depth, ambiguous, *frame, r, c);
         // A wide character cut in half by the change leaves a blank where its right half was.
         if (c < pc98::TextColumns && frame->cells[r][c].width == 0)
           frame->cells[r][c] = {U' ', 1, false, 0, 0};
@@ -108,6 +118,27 @@ TEST(FrameWriter, TheTerminalShowsEveryFrameAfterItsUpdate) {
     }
     EXPECT_EQ(model.Clears(), 1) << "only the first frame clears the screen";
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameWriter, FrameWriterWidths,
+                         testing::Combine(testing::Values(ColourDepth::TrueColour,
+                                                          ColourDepth::Palette256),
+                                          testing::Values(1, 2)));
+
+TEST(FrameWriter, AnUpdateOfAOneCellKanaLeavesItsNeighbourAlone) {
+  FrameWriter writer(ColourDepth::TrueColour);
+  ScreenModel model(TermColumns, TermRows);
+  auto frame = std::make_unique<TermFrame>();
+  frame->cells[0][0] = {U'ｶ', 1, false, 0xFFFFFF, 0, U'\u3099'};
+  frame->cells[0][1] = {U'A', 1, false, 0xFFFFFF, 0};
+  std::string out;
+  writer.Write(*frame, 0, 0, out);
+  model.Feed(out);
+  frame->cells[0][0] = {U'ｷ', 1, false, 0xFFFFFF, 0, U'\u3099'};
+  out.clear();
+  writer.Write(*frame, 0, 0, out);
+  model.Feed(out);
+  ExpectShows(model, *frame, 0, 0, "after the update");
 }
 
 TEST(FrameWriter, SendsOnlyWhatChanged) {

@@ -23,6 +23,14 @@ TermInput Answer(TermInput::Kind kind, int flags = 0) {
   return in;
 }
 
+TermInput Position(int row, int column) {
+  TermInput in;
+  in.kind = TermInput::Kind::CursorPosition;
+  in.row = row;
+  in.column = column;
+  return in;
+}
+
 std::vector<TermInput> Decode(const std::string& bytes) {
   InputDecoder decoder;
   std::vector<TermInput> out;
@@ -95,6 +103,12 @@ const DecodeCase DecodeCases[] = {
     {"protocol numbers that are no character are skipped: a surrogate, past Unicode",
      "\x1b[57116;2:1u\x1b[1114112u\x1b[27;1;55296~x",
      {Key('x')}},
+    {"the cursor's position below the first row",
+     "\x1b[2;3R\x1b[25;80R",
+     {Position(2, 3), Position(25, 80)}},
+    {"on the first row the same form is F3 with modifiers",
+     "\x1b[1;2R\x1b[1;3R",
+     {Key(KeyF(3), ModShift), Key(KeyF(3), ModAlt)}},
     {"sequences that are no key are skipped",
      "\x1b[200~\x1b[?1;2$y\x1b[>1;2c\x1b[1234567u"
      "x",

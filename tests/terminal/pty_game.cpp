@@ -26,7 +26,8 @@ PtyGame::~PtyGame() {
   if (master_ >= 0) ::close(master_);
 }
 
-bool PtyGame::Start(std::string& error, const std::string& directory) {
+bool PtyGame::Start(std::string& error, const std::string& directory,
+                    const std::vector<std::string>& settings) {
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
@@ -47,6 +48,7 @@ bool PtyGame::Start(std::string& error, const std::string& directory) {
   }
   env.push_back("PC98_FRONTEND=terminal");
   env.push_back("TERM=xterm-256color");
+  env.insert(env.end(), settings.begin(), settings.end());
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);

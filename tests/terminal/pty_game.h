@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+#include <vector>
 
 namespace testing_terminal {
 
@@ -17,8 +18,10 @@ public:
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
 
-  // Starts the game in `directory` (the demo directory when empty).
-  bool Start(std::string& error, const std::string& directory = "");
+  // Starts the game in `directory` (the demo directory when empty), with `settings`
+  // ("NAME=value") added to its environment.
+  bool Start(std::string& error, const std::string& directory = "",
+             const std::vector<std::string>& settings = {});
   void Send(const std::string& bytes);
   // Waits until the output after `from` holds `text`; the position just after it, or npos.
   std::size_t WaitFor(const std::string& text, std::size_t from = 0, int timeout_ms = 15000);
