@@ -1,7 +1,7 @@
 #include "host/char_width.h"
-#include "text/unicode.h"
 #include "host/terminal_text.h"
 #include "pc98/text_cells.h"
+#include "text/unicode.h"
 
 #include <gtest/gtest.h>
 
