@@ -26,6 +26,9 @@ constexpr Setting Table[] = {
     {"keymap", "PC98_KEYMAP", K::Choice, "keypad|strict", "", 0, 0,
      "keypad: the main-row digits also act as the keypad, for keyboards without one (the "
      "default); strict: they send only their own codes, as on the machine"},
+    {"ambiwidth", "PC98_AMBIWIDTH", K::Choice, "1|2", "", 0, 0,
+     "the columns the terminal gives East Asian ambiguous characters (① → Greek, box pieces); "
+     "unset: the terminal is asked at the start"},
     {"screenshots", "PC98_SCREENSHOT_DIR", K::Folder, "", "", 0, 0,
      "where F12 writes its pictures; unset: the pictures folder (xdg-user-dir PICTURES, else "
      "~/Pictures), else the folder the launcher was started from"},

@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_front_end.h"
 
 #include "host/display_clock.h"
+#include "host/settings.h"
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/frame_writer.h"
 #include "host/terminal/input_decoder.h"
@@ -283,15 +284,14 @@ bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSe
 
 bool ParseAmbiguousWidth(const char* ambiwidth, TerminalSettings& settings, std::string& error) {
   settings.ambiguous = 0;
-  if (!ambiwidth || !*ambiwidth) return true;
-  if (std::strcmp(ambiwidth, "1") == 0 || std::strcmp(ambiwidth, "2") == 0) {
-    settings.ambiguous = ambiwidth[0] - '0';
-    return true;
+  std::string value = ambiwidth ? ambiwidth : "", why;
+  if (!CheckSetting(SettingNamed("ambiwidth"), value, why)) {
+    error = std::string(AmbiguousWidthVariable) + " is \"" + value + "\"; it must be " + why +
+            ", or unset for the terminal to be asked";
+    return false;
   }
-  error = std::string(AmbiguousWidthVariable) + " is \"" + ambiwidth +
-          "\"; it must be 1 or 2 (the columns this terminal gives characters such as \u2460 and "
-          "\u2192), or unset for the terminal to be asked";
-  return false;
+  if (!value.empty()) settings.ambiguous = value[0] - '0';
+  return true;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(std::string program, TerminalSettings settings, int in_fd,

@@ -1,3 +1,4 @@
+#include "host/settings.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/terminal_front_end.h"
 
@@ -60,6 +61,30 @@ TEST(TerminalSettings, KeymapIsStrictOrUnset) {
   EXPECT_FALSE(s.strict_digits);
   EXPECT_FALSE(ParseTerminalSettings(nullptr, "loose", s, error));
   EXPECT_NE(error.find("PC98_KEYMAP is \"loose\""), std::string::npos) << error;
+}
+
+TEST(TerminalSettings, AmbiguousWidthIsOneOrTwoOrAskedFor) {
+  struct Case {
+    const char* value;
+    bool ok;
+    int ambiguous;
+  };
+  const Case cases[] = {{nullptr, true, 0}, {"", true, 0},      {"1", true, 1},   {"2", true, 2},
+                        {"3", false, 0},    {"wide", false, 0}, {"2 ", false, 0}, {"12", false, 0}};
+  for (const Case& c : cases) {
+    TerminalSettings s;
+    std::string error;
+    EXPECT_EQ(ParseAmbiguousWidth(c.value, s, error), c.ok) << (c.value ? c.value : "unset");
+    if (c.ok) {
+      EXPECT_EQ(s.ambiguous, c.ambiguous) << (c.value ? c.value : "unset");
+    } else {
+      EXPECT_EQ(
+          error.rfind(std::string("PC98_AMBIWIDTH is \"") + c.value + "\"; it must be 1 or 2", 0),
+          0u)
+          << error;
+    }
+  }
+  EXPECT_EQ(host::SettingNamed("ambiwidth").variable, AmbiguousWidthVariable);
 }
 
 } // namespace
