@@ -2,6 +2,7 @@
 
 #include "host/compose.h"
 #include "host/screen_text.h"
+#include "host/terminal_text.h"
 #include "image/png_file.h"
 
 #include <cerrno>
@@ -69,6 +70,15 @@ std::string TextDump(const pc98::ScreenSnapshot& screen) {
   return text;
 }
 
+std::string TerminalDump(const pc98::ScreenSnapshot& screen, int ambiguous) {
+  std::string text;
+  for (int row = 0; row < pc98::TextRows; ++row) {
+    text += RowTerminalUtf8(screen.chars + row * pc98::TextColumns, ambiguous);
+    text += '\n';
+  }
+  return text;
+}
+
 std::string StateJson(const pc98::ScreenSnapshot& s) {
   std::string j = "{\n";
   j += "  \"time_ms\": " + std::to_string(s.time_ms) + ",\n";
@@ -115,6 +125,11 @@ std::string StateJson(const pc98::ScreenSnapshot& s) {
 bool WriteTextDump(const std::string& path, const pc98::ScreenSnapshot& screen,
                    std::string& error) {
   return WriteFile(path, TextDump(screen), error);
+}
+
+bool WriteTerminalDump(const std::string& path, const pc98::ScreenSnapshot& screen, int ambiguous,
+                       std::string& error) {
+  return WriteFile(path, TerminalDump(screen, ambiguous), error);
 }
 
 bool WriteStateDump(const std::string& path, const pc98::ScreenSnapshot& screen,

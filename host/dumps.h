@@ -21,6 +21,12 @@ std::string StateJson(const pc98::ScreenSnapshot& screen);
 
 // Write the dumps to `path`; false with a message naming the file in `error`.
 bool WriteTextDump(const std::string& path, const pc98::ScreenSnapshot& screen, std::string& error);
+
+// 25 lines of UTF-8 as a terminal that gives ambiguous characters `ambiguous` columns shows the
+// screen: host/terminal_text.h's RowTerminalUtf8 of every row.
+std::string TerminalDump(const pc98::ScreenSnapshot& screen, int ambiguous);
+bool WriteTerminalDump(const std::string& path, const pc98::ScreenSnapshot& screen, int ambiguous,
+                       std::string& error);
 bool WriteStateDump(const std::string& path, const pc98::ScreenSnapshot& screen,
                     std::string& error);
 // The still picture: blinking text in its visible phase, no cursor.

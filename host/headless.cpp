@@ -46,6 +46,7 @@ public:
       }
       return true;
     case K::Text:
+    case K::Terminal:
     case K::State:
     case K::Png:
       return Dump(cmd);
@@ -85,6 +86,8 @@ private:
     bool ok = false;
     if (cmd.kind == CommandKind::Text)
       ok = WriteTextDump(cmd.file, *screen, error);
+    else if (cmd.kind == CommandKind::Terminal)
+      ok = WriteTerminalDump(cmd.file, *screen, cmd.ambiguous, error);
     else if (cmd.kind == CommandKind::State)
       ok = WriteStateDump(cmd.file, *screen, error);
     else

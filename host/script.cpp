@@ -40,10 +40,15 @@ bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error)
   static constexpr struct {
     const char* name;
     CommandKind kind;
-  } commands[] = {{"RUN", CommandKind::Run},     {"WAIT", CommandKind::Wait},
-                  {"DOWN", CommandKind::Down},   {"UP", CommandKind::Up},
-                  {"TAP", CommandKind::Tap},     {"TEXT", CommandKind::Text},
-                  {"STATE", CommandKind::State}, {"PNG", CommandKind::Png}};
+  } commands[] = {{"RUN", CommandKind::Run},
+                  {"WAIT", CommandKind::Wait},
+                  {"DOWN", CommandKind::Down},
+                  {"UP", CommandKind::Up},
+                  {"TAP", CommandKind::Tap},
+                  {"TEXT", CommandKind::Text},
+                  {"TERMINAL", CommandKind::Terminal},
+                  {"STATE", CommandKind::State},
+                  {"PNG", CommandKind::Png}};
   bool known = false;
   for (const auto& c : commands)
     if (word == c.name) {
@@ -52,7 +57,7 @@ bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error)
     }
   if (!known) {
     error = "unknown command \"" + std::string(line.substr(0, split)) +
-            "\" (run, wait, down, up, tap, text, state, png)";
+            "\" (run, wait, down, up, tap, text, terminal, state, png)";
     return false;
   }
   std::string name = word;
@@ -83,6 +88,17 @@ bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error)
       return false;
     }
     return true;
+  case CommandKind::Terminal: {
+    std::size_t space = rest.find_first_of(" \t");
+    std::string_view width = rest.substr(0, space);
+    if (width != "1" && width != "2") {
+      error = "terminal needs the columns of an ambiguous character, 1 or 2, then a file name";
+      return false;
+    }
+    cmd.ambiguous = width[0] - '0';
+    rest = space == std::string_view::npos ? std::string_view() : Trim(rest.substr(space));
+    [[fallthrough]];
+  }
   case CommandKind::Text:
   case CommandKind::State:
   case CommandKind::Png:

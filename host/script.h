@@ -7,6 +7,8 @@
 //   up KEY         post KEY's break code now
 //   tap KEY        down KEY now and up KEY 50 ms later
 //   text FILE      write the text screen as UTF-8
+//   terminal N FILE  write it as a terminal that gives ambiguous characters N columns (1 or 2)
+//                  shows it (host/terminal_text.h)
 //   state FILE     write the machine's state as JSON
 //   png FILE       write the composed screen as a PNG
 //
@@ -21,14 +23,15 @@
 
 namespace host {
 
-enum class CommandKind : std::uint8_t { Run, Wait, Down, Up, Tap, Text, State, Png };
+enum class CommandKind : std::uint8_t { Run, Wait, Down, Up, Tap, Text, Terminal, State, Png };
 
 struct ScriptCommand {
   CommandKind kind = CommandKind::Run;
   int line = 0;          // 1-based, for messages
   std::int64_t ms = 0;   // Wait
   std::uint8_t code = 0; // Down, Up, Tap: the make code
-  std::string file;      // Text, State, Png
+  std::string file;      // Text, Terminal, State, Png
+  int ambiguous = 1;     // Terminal: the columns of an ambiguous character
 };
 
 struct ScriptError {

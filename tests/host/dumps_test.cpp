@@ -48,6 +48,22 @@ TEST_F(Dumps, TextShowsEachCharacterOnceAndStrayHalvesAsSpaces) {
   EXPECT_EQ(lines[3], "          x");
 }
 
+TEST_F(Dumps, TerminalLaysTheRowsOutForTheTerminalsWidth) {
+  PutJis(0, 0, 0x2C30); // ┌ of NEC row 12, two cells
+  PutJis(2, 0, 0x2D21); // ①, two cells
+  PutJis(4, 0, 0x2A66); // ガ, one cell
+  Put(5, 0, 0xF2);      // ANK 年
+  Put(6, 0, 0x95);      // ANK ─
+  Put(7, 0, 'x');
+  std::vector<std::string> narrow = Lines(host::TerminalDump(*s_, 1));
+  std::vector<std::string> wide = Lines(host::TerminalDump(*s_, 2));
+  ASSERT_EQ(narrow.size(), 25u);
+  ASSERT_EQ(wide.size(), 25u);
+  EXPECT_EQ(narrow[0], "┌─① ｶ\u3099Y─x");
+  EXPECT_EQ(wide[0], "┌①ｶ\u3099Y-x");
+  EXPECT_EQ(Lines(host::TextDump(*s_))[0], "┌①ガ年─x") << "the text dump keeps its form";
+}
+
 TEST_F(Dumps, StateHasTheKeysInOrderAndTheMachinesValues) {
   s_->time_ms = 1234;
   s_->exited = false;

@@ -53,10 +53,11 @@ TEST(Script, ReadsCommandsCommentsAndFileNames) {
                                 "up 0x70\n"
                                 "png shots/title #1.png # the name runs to the comment\n"
                                 "text name#with-hash.txt\n"
-                                "state s.json",
+                                "state s.json\n"
+                                "terminal 2  wide cells.txt",
                                 script, errors))
       << errors[0].line << ": " << errors[0].message;
-  ASSERT_EQ(script.commands.size(), 8u);
+  ASSERT_EQ(script.commands.size(), 9u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].kind, CommandKind::Run);
   EXPECT_EQ(c[0].line, 2);
@@ -71,12 +72,27 @@ TEST(Script, ReadsCommandsCommentsAndFileNames) {
   EXPECT_EQ(c[5].file, "shots/title");
   EXPECT_EQ(c[6].file, "name#with-hash.txt");
   EXPECT_EQ(c[7].file, "s.json");
+  EXPECT_EQ(c[8].kind, CommandKind::Terminal);
+  EXPECT_EQ(c[8].ambiguous, 2);
+  EXPECT_EQ(c[8].file, "wide cells.txt");
   EXPECT_TRUE(script.NeedsFont());
 }
 
 TEST(Script, MalformedLinesAreAllReported) {
-  const char* bad[] = {"jump", "run now",    "wait", "wait -1", "wait 10ms", "wait 1000000001",
-                       "tap",  "down NOKEY", "text", "png   "};
+  const char* bad[] = {"jump",
+                       "run now",
+                       "wait",
+                       "wait -1",
+                       "wait 10ms",
+                       "wait 1000000001",
+                       "tap",
+                       "down NOKEY",
+                       "text",
+                       "png   ",
+                       "terminal",
+                       "terminal 2",
+                       "terminal 3 t.txt",
+                       "terminal t.txt"};
   for (const char* line : bad) {
     host::Script script;
     std::vector<host::ScriptError> errors;

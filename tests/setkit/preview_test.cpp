@@ -154,6 +154,51 @@ TEST(Preview, MarksTheRowsTheLineBreakCheckWarnsAbout) {
   }
 }
 
+// Columns a row of the question screen takes in a terminal that gives box pieces `ambiguous`
+// columns: ASCII one, the frame's pieces `ambiguous`, the rest two.
+int TerminalColumns(const std::string& utf8, int ambiguous) {
+  int columns = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      columns += 1, i += 1;
+      continue;
+    }
+    bool box = utf8.compare(i, 2, "\xE2\x94") == 0 || utf8.compare(i, 2, "\xE2\x95") == 0;
+    columns += box ? ambiguous : 2;
+    i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  }
+  return columns;
+}
+
+TEST(Preview, TextLinesUpInATerminalOfEitherWidth) {
+  SKIP_WITHOUT_GAME();
+  TempDir dir;
+  WriteFile(dir.File("set.q"), QuestionFileOf(CleanSet()));
+  std::vector<std::vector<std::string>> screens[3];
+  for (int ambiguous : {0, 1, 2}) {
+    setkit::PreviewOptions o = Options(dir.File("set.q"));
+    o.text = true;
+    o.ambiguous = ambiguous;
+    std::ostringstream out, err;
+    ASSERT_TRUE(setkit::Preview(o, out, err)) << err.str();
+    screens[ambiguous] = Screens(out.str());
+    ASSERT_EQ(screens[ambiguous].size(), 52u);
+  }
+  // The frame of the first question: its right side 44 columns in, in either terminal.
+  for (int ambiguous : {1, 2}) {
+    for (int row : {1, 2, 24, 25}) {
+      const std::string& line = screens[ambiguous][1][row];
+      std::string before = line.substr(0, line.rfind("\xE2")); // up to the last box piece
+      EXPECT_EQ(TerminalColumns(before, ambiguous), 44)
+          << "width " << ambiguous << ", row " << row << ": " << line;
+    }
+  }
+  // Where box pieces take two columns, the frame goes out as the game's text dump has it.
+  EXPECT_EQ(screens[2][1][1], screens[0][1][1]);
+  EXPECT_NE(screens[1][1][1], screens[0][1][1]);
+}
+
 TEST(Preview, WritesEveryScreenAndAnIndexAsTheGameDumpsThem) {
   SKIP_WITHOUT_GAME();
   TempDir dir;

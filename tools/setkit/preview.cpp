@@ -9,6 +9,7 @@
 #include "tools/setkit/line_breaks.h"
 #include "tools/setkit/preview_marks.h"
 #include "tools/setkit/record_roles.h"
+#include "tools/setkit/terminal_width.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -265,8 +266,10 @@ bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err
   }
 
   // Every question is answered with keypad 1; the dumps are taken while a screen waits.
+  std::string text_dump =
+      options.ambiguous ? "terminal " + std::to_string(options.ambiguous) + " " : "text ";
   auto dump = [&](const std::string& screen) {
-    return options.text ? "text " + (dir / (screen + ".txt")).string()
+    return options.text ? text_dump + (dir / (screen + ".txt")).string()
                         : "png " + (out_dir / (screen + ".png")).string();
   };
   std::vector<std::string> screens = PreviewScreens();
@@ -334,6 +337,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   options.question_file = files[0];
   if (!options.text) options.out_dir = files[1];
+  if (options.text) options.ambiguous = OutputAmbiguousWidth();
   return Preview(options, out, err) ? exit_status::Success : exit_status::Failure;
 }
 

@@ -12,6 +12,8 @@ struct PreviewOptions {
   std::string question_file;
   std::string out_dir;  // PNGs and index.html; empty with text
   bool text = false;    // the screens as text on `out` instead
+  int ambiguous = 0;    // with text: 0 the game's text dumps; 1 or 2 laid out to line up in a
+                        // terminal that gives ambiguous characters that many columns
   std::string quiz;     // the game program; empty: found beside setkit or in the build
   std::string pictures; // the directory of quiz1.gt3 to quiz4.gt3; empty: looked for
 };
