@@ -102,6 +102,9 @@ void CheckScript(std::string_view text) {
     case host::CommandKind::Tap:
       FUZZ_CHECK(c.code <= 0x7F);
       break;
+    case host::CommandKind::Terminal:
+      FUZZ_CHECK(c.ambiguous == 1 || c.ambiguous == 2);
+      [[fallthrough]];
     case host::CommandKind::Text:
     case host::CommandKind::State:
     case host::CommandKind::Png:
@@ -137,6 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int rows = 0;
   for (char c : text) rows += c == '\n';
   FUZZ_CHECK(rows == pc98::TextRows && text.back() == '\n');
+  for (int ambiguous : {1, 2}) {
+    std::string laid_out = host::TerminalDump(screen, ambiguous);
+    FUZZ_CHECK(IsUtf8(laid_out));
+    rows = 0;
+    for (char c : laid_out) rows += c == '\n';
+    FUZZ_CHECK(rows == pc98::TextRows);
+  }
   std::string json = host::StateJson(screen);
   FUZZ_CHECK(IsUtf8(json));
   FUZZ_CHECK(IsJsonShaped(json));

@@ -1,5 +1,6 @@
-// Arbitrary bytes as screens for the terminal host: each is built into terminal cells and sent
-// by the frame writer into a model of a terminal, which must then show every cell of the frame,
+// Arbitrary bytes as screens for the terminal host: each is built into terminal cells for a
+// terminal that gives ambiguous characters one column or two and sent by the frame writer into
+// a model of such a terminal, which must then show every cell of the frame,
 // whether the frame was drawn whole (the first, after a resize, after the "too small" notice)
 // or only where it changed (another phase of the same screen, then another screen).
 #include "fuzz_support.h"
@@ -51,6 +52,7 @@ void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left)
       FUZZ_CHECK(got.width == want.width);
       if (want.width == 0) continue;
       FUZZ_CHECK(got.cp == want.cp);
+      FUZZ_CHECK(got.mark == want.mark);
       FUZZ_CHECK(got.bg_set && got.bg == want.bg);
       FUZZ_CHECK(got.underline == want.underline);
       if (want.cp != U' ' || want.underline) FUZZ_CHECK(got.fg_set && got.fg == want.fg);
@@ -77,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return -1;
   // The first bytes: colour depth, terminal size and where the frame stands in it.
   ColourDepth depth = data[0] & 1 ? ColourDepth::Palette256 : ColourDepth::TrueColour;
-  bool notice = data[0] & 2; // the "too small" notice between the two screens
+  bool notice = data[0] & 2;           // the "too small" notice between the two screens
+  int ambiguous = data[0] & 4 ? 2 : 1; // the columns the terminal gives ambiguous characters
   int columns = Columns + (data[1] & 0x0F), rows = Rows + (data[1] >> 4 & 0x07);
   int left = (data[2] & 0x0F) % (columns - Columns + 1);
   int top = (data[2] >> 4) % (rows - Rows + 1);
@@ -87,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;
   host::terminal::FrameBuilder builder(depth);
+  builder.SetAmbiguousWidth(ambiguous);
   host::terminal::FrameWriter writer(depth);
-  ScreenModel model(columns, rows);
+  ScreenModel model(columns, rows, ambiguous);
   std::string out;
 
   auto show = [&](int at_top, int at_left) {
