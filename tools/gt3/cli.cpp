@@ -2,6 +2,7 @@
 
 #include "common/exit_status.h"
 #include "tools/gt3/gt3_format.h"
+#include "tools/gt3/line_art.h"
 #include "tools/gt3/png_io.h"
 #include "tools/gt3/quantize.h"
 
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* Name = "gt3conv";
 
 constexpr const char* UsageText =
-    "usage: gt3conv [--dither none|ordered|diffusion] [--size WxH] INPUT OUTPUT\n"
+    "usage: gt3conv [--dither none|ordered|diffusion] [--size WxH] [--ink LINES.png] INPUT "
+    "OUTPUT\n"
     "\n"
     "Turns a PNG picture into a .gt3 picture for the quiz game, or a .gt3 picture into a PNG\n"
     "for viewing. The direction follows INPUT's extension, .png or .gt3.\n"
@@ -28,12 +30,14 @@ constexpr const char* UsageText =
     "  --dither MODE  how colours outside the game's sixteen are drawn (PNG to .gt3):\n"
     "                 none (the nearest colour, the default), ordered (a fine regular\n"
     "                 pattern), diffusion (error diffusion, scattered dots)\n"
-    "  --size WxH     the picture's size; 272x400 (the game's pictures) unless given\n";
+    "  --size WxH     the picture's size; 272x400 (the game's pictures) unless given\n"
+    "  --ink FILE     line art of the same size on white (PNG to .gt3): its lines, thinned to\n"
+    "                 one dot without doubled dots at their steps, are drawn over INPUT\n";
 
 struct Options {
   Dither dither = Dither::None;
   int width = GameWidth, height = GameHeight;
-  std::string input, output;
+  std::string input, output, ink;
 };
 
 bool EndsWith(std::string_view s, std::string_view tail) {
@@ -101,7 +105,9 @@ std::string ParseArgs(std::span<const std::string_view> args, Options& o) {
         return "bad size \"" + std::string(value) + "\": give it as WIDTHxHEIGHT, as in 272x400";
       std::string why = CheckPictureSize(o.width, o.height);
       if (!why.empty()) return "bad size " + std::string(value) + ": " + why;
-    } else if (a == "--dither" || a == "--size") {
+    } else if (take("--ink")) {
+      o.ink = std::string(value);
+    } else if (a == "--dither" || a == "--size" || a == "--ink") {
       return std::string(a) + " needs a value";
     } else if (a.size() > 1 && a[0] == '-') {
       return "unknown option " + std::string(a);
@@ -167,6 +173,20 @@ int PngToGt3(const Options& o, std::ostream& err) {
         << " pixels; it must be " << SizeText(o.width, o.height)
         << (IsGameSize(o) ? ", the size the game shows: scale or crop it first\n" : "\n");
     return exit_status::Failure;
+  }
+  if (!o.ink.empty()) {
+    RgbImage lines;
+    why = LoadPng(o.ink, lines);
+    if (!why.empty()) {
+      err << Name << ": " << why << "\n";
+      return exit_status::Failure;
+    }
+    if (lines.width != rgb.width || lines.height != rgb.height) {
+      err << Name << ": " << o.ink << ": the line art is " << SizeText(lines.width, lines.height)
+          << " pixels; it must be the picture's " << SizeText(rgb.width, rgb.height) << "\n";
+      return exit_status::Failure;
+    }
+    DrawLineArt(lines, rgb);
   }
   Encoded file = EncodeGt3(Quantize(rgb, o.dither));
   if (file.change) {
