@@ -248,6 +248,83 @@ test('a set opened through the file input plays its first question', async () =>
   await page.close();
 });
 
+// A zip as archivers write one: entries stored or deflated, CRC-32, a central directory.
+function zipOf(entries) {
+  const zlib = require('node:zlib');
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (b) => {
+    let c = 0xffffffff;
+    for (const x of b) c = crcTable[(c ^ x) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const [name, data, deflate] of entries) {
+    const packed = deflate ? zlib.deflateRawSync(data) : data;
+    const n = Buffer.from(name);
+    const fields = (sig, extra) => {
+      const h = Buffer.alloc(extra);
+      h.writeUInt32LE(sig, 0);
+      return h;
+    };
+    const local = fields(0x04034b50, 30);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(deflate ? 8 : 0, 8);
+    local.writeUInt32LE(crc32(data), 14);
+    local.writeUInt32LE(packed.length, 18);
+    local.writeUInt32LE(data.length, 22);
+    local.writeUInt16LE(n.length, 26);
+    const central = fields(0x02014b50, 46);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(deflate ? 8 : 0, 10);
+    central.writeUInt32LE(crc32(data), 16);
+    central.writeUInt32LE(packed.length, 20);
+    central.writeUInt32LE(data.length, 24);
+    central.writeUInt16LE(n.length, 28);
+    central.writeUInt32LE(offset, 42);
+    locals.push(local, n, packed);
+    centrals.push(central, n);
+    offset += local.length + n.length + packed.length;
+  }
+  const directory = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(entries.length, 8);
+  end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(directory.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
+}
+
+test('a zip of a set in a folder of its own plays its first question', async () => {
+  const shots = headlessPictures(userSet, ['KP1'], 'zipped');
+  const entries = fs.readdirSync(userSet).map((f, i) => [`My Quiz/${f}`, fs.readFileSync(path.join(userSet, f)), i % 2 === 0]);
+  entries.push(['__MACOSX/My Quiz/._quiz.cfg', Buffer.from('resource fork'), false]);
+  const zip = path.join(scratch, 'myquiz.zip');
+  fs.writeFileSync(zip, zipOf(entries));
+  const page = await openPage(server.url);
+  const n = await idleWaits(page);
+  await (await page.$('#files')).uploadFile(zip);
+  await settle(page, n);
+  await assertShows(page, shots[0], 'the title screen of the zipped set');
+  const m = await idleWaits(page);
+  await page.keyboard.press('Digit1');
+  await settle(page, m);
+  await assertShows(page, shots[1], 'the first question of the zipped set');
+  // A damaged zip is refused with a message and nothing played.
+  const broken = path.join(scratch, 'broken.zip');
+  fs.writeFileSync(broken, zipOf(entries).subarray(0, 200));
+  await (await page.$('#files')).uploadFile(broken);
+  await page.waitForFunction(() => window.palisander.state === 'ended', { timeout: 30000 });
+  assert.match(await page.evaluate(() => window.palisander.messages), /zip/);
+  await page.close();
+});
+
 test('a catalog naming a missing file ends with the game\'s message and a way to play again', async () => {
   const dir = path.join(scratch, 'broken');
   fs.mkdirSync(dir);
@@ -290,6 +367,17 @@ test('a site made by setkit publish plays the same path', async () => {
   const published = await serve(publishedSite);
   const page = await openPage(published.url);
   await playPath(page, shots, (k) => page.keyboard.press(k.keyboard));
+  // ESC leaves the set, ESC on the menu leaves the game: the page offers to play again.
+  let n = await idleWaits(page);
+  await page.keyboard.press('Escape');
+  await settle(page, n);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.palisander.state === 'ended', { timeout: 30000 });
+  assert.equal(await page.evaluate(() => window.palisander.exitStatus), 1);
+  n = await idleWaits(page);
+  await page.click('#again');
+  await settle(page, n);
+  await assertShows(page, shots[0], 'the title screen after playing again');
   await page.close();
   await stop(published.child);
 });

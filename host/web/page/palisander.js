@@ -260,6 +260,8 @@
       else list.push([path, bytes]);
     }
     list = list.map(([path, bytes]) => [path.replace(/\\/g, '/').replace(/^\/+/, ''), bytes]);
+    // What an archiver of another system adds beside the files is no part of the set.
+    list = list.filter(([path]) => !path.startsWith('__MACOSX/') && !/(^|\/)\._/.test(path));
     for (;;) {
       const tops = new Set(list.map(([path]) => (path.includes('/') ? path.split('/')[0] : '')));
       if (tops.size !== 1 || tops.has('')) break;
