@@ -1,7 +1,7 @@
-// Arbitrary bytes as a headless host script, and the same bytes as a screen: the parser must
-// give back only commands it can carry out, or errors naming real lines; the text and state
-// dumps of any screen must be well-formed UTF-8 and JSON; composing any screen must stay
-// inside its image.
+// Arbitrary bytes as a headless host script, and (for a share of inputs) the same bytes as a
+// screen: the parser must give back only commands it can carry out, or errors naming real
+// lines; the text and state dumps of any screen must be well-formed UTF-8 and JSON; composing
+// any screen must stay inside its image.
 #include "fuzz_support.h"
 #include "host/compose.h"
 #include "host/dumps.h"
@@ -133,6 +133,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckScript(std::string_view(reinterpret_cast<const char*>(data), size));
 
+  // The screen's dumps cost ten times the script's reading, and composing it ten times the
+  // dumps; both depend only on the screen the bytes make. One input in 4 is dumped, one in 64
+  // composed, by their bytes.
+  std::uint32_t hash = fuzz::Hash(data, size);
+  if (hash % 4 != 0) return 0;
   static pc98::ScreenSnapshot screen;
   fuzz::FillScreen(data, size, screen);
   std::string text = host::TextDump(screen);
@@ -150,9 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string json = host::StateJson(screen);
   FUZZ_CHECK(IsUtf8(json));
   FUZZ_CHECK(IsJsonShaped(json));
-  // Composing costs ten times the rest and depends on the screen's bytes only, not on how the
-  // script reads: one input in 16, by its bytes.
-  if (have_font && fuzz::Hash(data, size) % 16 == 0) {
+  if (have_font && hash % 64 == 0) {
     static std::vector<std::uint8_t> rgb(host::ScreenBytes);
     host::ComposeScreen(screen, font, host::DisplayPhase{true, true}, rgb.data());
   }
