@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,10 +61,15 @@ void CheckRoundTrip(const gt3::IndexImage& image) {
   FUZZ_CHECK(back.image.pixels == expected.pixels);
 }
 
-void ReadPng(std::vector<std::uint8_t> bytes, gt3::Dither dither) {
+// The work of a picture goes with the size its header claims, not with the bytes it has: one
+// larger than 128 x 128 is read for one input in 8 only, by the input's bytes.
+constexpr std::uint64_t SmallPixels = 128 * 128;
+
+void ReadPng(std::vector<std::uint8_t> bytes, gt3::Dither dither, bool large_too) {
   // A header that claims more than a million pixels would have the decoder fill them all in;
   // how the reader bounds such sizes is tested on its own.
-  if (FixChunks(bytes) > (1u << 20)) return;
+  std::uint64_t pixels = FixChunks(bytes);
+  if (pixels > (1u << 20) || (pixels > SmallPixels && !large_too)) return;
   fuzz::WriteFile("in.png",
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   gt3::RgbImage rgb;
@@ -81,9 +87,14 @@ void ReadPng(std::vector<std::uint8_t> bytes, gt3::Dither dither) {
   CheckRoundTrip(image);
 }
 
-void ReadGt3(const std::uint8_t* data, std::size_t size, gt3::Dither dither) {
+void ReadGt3(const std::uint8_t* data, std::size_t size, gt3::Dither dither, bool large_too) {
   std::span<const std::uint8_t> file(data, size);
   std::optional<gt3::Gt3Header> header = gt3::ReadGt3Header(file);
+  if (header && !large_too &&
+      static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header->width))) *
+              static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header->height))) >
+          SmallPixels)
+    return;
   // The size gt3conv asks for unless told another: a file of any other size is refused.
   gt3::Decoded game = gt3::DecodeGt3(file, gt3::GameWidth, gt3::GameHeight);
   bool game_size = header && header->width == gt3::GameWidth && header->height == gt3::GameHeight;
@@ -114,9 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The dither comes from the input's length, so that no byte of the file is spent on it.
   auto dither = static_cast<gt3::Dither>(size % 3);
+  bool large_too = fuzz::Hash(data, size) % 8 == 0;
   if (size >= sizeof PngSignature && std::memcmp(data, PngSignature, sizeof PngSignature) == 0)
-    ReadPng(std::vector<std::uint8_t>(data, data + size), dither);
+    ReadPng(std::vector<std::uint8_t>(data, data + size), dither, large_too);
   else
-    ReadGt3(data, size, dither);
+    ReadGt3(data, size, dither, large_too);
   return 0;
 }
