@@ -106,7 +106,10 @@ LineMask ThinLines(const RgbImage& art) {
   m.height = art.height;
   m.on.resize(art.pixels.size());
   for (std::size_t i = 0; i < art.pixels.size(); ++i) m.on[i] = !IsWhite(art.pixels[i]);
-  while (ThinPass(m, 0) | ThinPass(m, 1)) {
+  // Both passes run each round, whether or not the first changed anything.
+  for (bool changed = true; changed;) {
+    changed = ThinPass(m, 0);
+    changed = ThinPass(m, 1) || changed;
   }
   while (CleanCorners(m)) {
   }
