@@ -178,6 +178,20 @@ test('the title screen and a path through set 1 by keyboard show what the headle
   await page.close();
 });
 
+test('the screen takes a whole multiple where one fits, and 4:3 stretches its lines', async () => {
+  const page = await openPage(server.url, { width: 1400, height: 900 });
+  const size = () => page.evaluate(() => {
+    const r = document.getElementById('view').getBoundingClientRect();
+    return { width: r.width, height: r.height, crisp: document.getElementById('view').classList.contains('crisp') };
+  });
+  assert.deepEqual(await size(), { width: 1280, height: 800, crisp: true });
+  await page.click('#aspect');
+  // 860 lines of page below the bar hold no double 480: the whole multiple is 1.
+  assert.deepEqual(await size(), { width: 640, height: 480, crisp: false });
+  await page.click('#aspect'); // the choice is kept for the next visit: put it back
+  await page.close();
+});
+
 test('at the title the page does no work while the game waits', async () => {
   const page = await openPage(server.url);
   const cdp = await page.createCDPSession();
@@ -202,7 +216,7 @@ test('the same path by the on-screen keys on a phone held upright', async () => 
     const box = (e) => e.getBoundingClientRect();
     return {
       keys: [...document.querySelectorAll('.key')].map((k) => ({ text: k.textContent, ...box(k).toJSON() })),
-      screen: box(document.getElementById('screen')).toJSON(),
+      screen: box(document.getElementById('view')).toJSON(),
     };
   });
   assert.equal(layout.keys.length, 8);
@@ -223,7 +237,7 @@ test('on a phone held sideways the keys sit beside the screen', async () => {
     { width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, context);
   const layout = await page.evaluate(() => ({
     keys: [...document.querySelectorAll('.key')].map((k) => ({ text: k.textContent, ...k.getBoundingClientRect().toJSON() })),
-    screen: document.getElementById('screen').getBoundingClientRect().toJSON(),
+    screen: document.getElementById('view').getBoundingClientRect().toJSON(),
   }));
   for (const k of layout.keys) {
     assert.ok(k.width >= 44 && k.height >= 44, `${k.text} is ${k.width} x ${k.height}: too small for a thumb`);

@@ -9,9 +9,20 @@
   const BreakBit = 0x80;
 
   const $ = (id) => document.getElementById(id);
+  // The frame as composed, 640 x 400, and the view of it on the page: a whole multiple of it
+  // drawn without smoothing, which the browser then fits smoothly where the size on the page is
+  // no whole multiple (the 4:3 stretch, a small screen), so the dots stay even.
   const canvas = $('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(Width, Height);
+  const view = $('view');
+  const viewContext = view.getContext('2d', { alpha: false });
+  const MaxViewScale = 4; // beyond it the smooth fit alone looks the same
+
+  function drawView() {
+    viewContext.imageSmoothingEnabled = false;
+    viewContext.drawImage(canvas, 0, 0, view.width, view.height);
+  }
 
   // What the tests and a curious player can read.
   const status = (window.palisander = {
@@ -48,6 +59,7 @@
         if (page.dead) return;
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
+        drawView();
         ++status.frames;
       },
       wait(maxMs, idle) {
@@ -189,8 +201,8 @@
   }
 
   function focusScreen() {
-    if (document.activeElement && document.activeElement !== canvas) document.activeElement.blur();
-    canvas.focus({ preventScroll: true });
+    if (document.activeElement && document.activeElement !== view) document.activeElement.blur();
+    view.focus({ preventScroll: true });
   }
 
   // ---- The screen's size: a whole multiple where one fits, else a smooth fit; square pixels, or
@@ -202,9 +214,19 @@
     const fits = Math.min(box.width / Width, box.height / tall);
     const whole = Math.floor(fits);
     const scale = whole >= 1 ? whole : fits;
-    canvas.style.width = Width * scale + 'px';
-    canvas.style.height = tall * scale + 'px';
-    canvas.classList.toggle('crisp', whole >= 1 && tall === 400);
+    const width = Width * scale, height = tall * scale;
+    view.style.width = width + 'px';
+    view.style.height = height + 'px';
+    const ratio = devicePixelRatio || 1;
+    const n = Math.min(MaxViewScale, Math.max(1, Math.ceil(Math.max((width * ratio) / Width,
+      (height * ratio) / Height) - 1e-6)));
+    if (view.width !== Width * n) {
+      view.width = Width * n;
+      view.height = Height * n;
+      drawView();
+    }
+    // Exactly the view's own dots on the device's: no smoothing needed, none wanted.
+    view.classList.toggle('crisp', tall === Height && Math.abs(width * ratio - view.width) < 0.5);
   }
   new ResizeObserver(fit).observe($('stage'));
   $('aspect').addEventListener('change', () => {
