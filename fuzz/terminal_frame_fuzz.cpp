@@ -1,8 +1,8 @@
 // Arbitrary bytes as screens for the terminal host: each is built into terminal cells for a
 // terminal that gives ambiguous characters one column or two and sent by the frame writer into
 // a model of such a terminal, which must then show every cell of the frame,
-// whether the frame was drawn whole (the first, after a resize, after the "too small" notice)
-// or only where it changed (another phase of the same screen, then another screen).
+// whether the frame was drawn whole (the first, after the "too small" notice, after a move) or
+// only where it changed (another phase of the same screen, then some of its text changed).
 #include "fuzz_support.h"
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/frame_writer.h"
@@ -114,11 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.WriteTooSmall(columns, rows, out);
     Feed(model, out);
   }
-  // Another screen: the same bytes one further on.
-  if (size > 0) fuzz::FillScreen(data + 1, size - 1, screen);
-  builder.Build(screen, host::DisplayPhase{true, false}, frame);
+  // The same screen with some of its text changed, as from one frame to the next: a cell, a
+  // run of them, its attribute, the cursor, each taken from the input's last bytes. The
+  // graphics stay, so the builder need not read them again.
+  std::size_t at = size;
+  auto next = [&]() -> std::uint8_t { return at > 0 ? data[--at] : 0; };
+  for (int change = next() % 8; change > 0; --change) {
+    int cell = (next() | next() << 8) % pc98::TextCells;
+    int run = 1 + next() % 4;
+    std::uint16_t word = static_cast<std::uint16_t>(next() | next() << 8);
+    std::uint8_t attr = next();
+    for (int k = 0; k < run && cell + k < pc98::TextCells; ++k) {
+      screen.chars[cell + k] = word;
+      screen.attrs[cell + k] = attr;
+    }
+  }
+  screen.cursor.x = next() % Columns;
+  screen.cursor.y = next() % Rows;
+  builder.Rephase(screen, host::DisplayPhase{true, false}, frame);
   show(top, left);
-  // Moved in the terminal: drawn whole where it now stands.
-  show(rows - Rows - top, columns - Columns - left);
+  // Moved in the terminal: drawn whole where it now stands; for one input in 8, by its bytes,
+  // since a whole frame costs most of an input's time.
+  if (fuzz::Hash(data, size) % 8 == 0) show(rows - Rows - top, columns - Columns - left);
   return 0;
 }
