@@ -10,8 +10,9 @@ namespace host::page {
 // Hands the key table to the page: KeyboardEvent.code name -> PC-98 make code.
 void AddKey(const char* code, std::uint8_t make);
 
-// Shows a 640 x 400 frame of RGBA bytes on the page's canvas.
-void Present(const std::uint8_t* rgba);
+// Shows a 640 x 400 frame of RGBA bytes on the page's canvas, composed in the given phase of
+// the blink clock (which the page tells its tests: a cursor blinks in the picture).
+void Present(const std::uint8_t* rgba, bool blink_shown, bool cursor_shown);
 
 // Gives the page the thread until a key came in or max_ms passed (-1: until a key); `idle` says
 // that the program waits for a key with nothing else to do.

@@ -88,7 +88,7 @@ private:
       rgba_[4 * i + 2] = rgb_[3 * i + 2];
       rgba_[4 * i + 3] = 0xFF;
     }
-    page::Present(rgba_.data());
+    page::Present(rgba_.data(), phase.blink_shown, phase.cursor_shown);
     phase_matters_ = UsesPhase(*snapshot_);
     shown_version_ = version;
     shown_phase_ = phase;

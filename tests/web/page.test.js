@@ -116,7 +116,9 @@ async function idleWaits(page) {
   return page.evaluate(() => window.palisander.idleWaits);
 }
 
-// Pixels of the page's canvas that differ from a PNG, decoded by the browser itself.
+// Pixels of the page's canvas that differ from a PNG, decoded by the browser itself. The
+// headless host's pictures show blinking text in its visible phase and no cursor; where the
+// screen has a cursor, the page's frame is read once it is in that phase of the blink clock.
 async function differingPixels(page, png) {
   return page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -126,6 +128,9 @@ async function differingPixels(page, png) {
     const c = off.getContext('2d');
     c.drawImage(bitmap, 0, 0);
     const want = c.getImageData(0, 0, 640, 400).data;
+    const status = window.palisander;
+    for (let tries = 0; tries < 400 && (status.cursorShown || !status.blinkShown); ++tries)
+      await new Promise((r) => setTimeout(r, 10));
     const canvas = document.getElementById('screen');
     const got = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
     let count = 0, first = null;

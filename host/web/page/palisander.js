@@ -31,6 +31,8 @@
     frames: 0,        // frames shown
     idleWaits: 0,     // times the game has settled to wait for a key
     titleMs: null,    // navigation to the first settled screen (the title), in ms
+    blinkShown: true, // the blink clock's phase of the frame shown: blinking text visible,
+    cursorShown: false, // the cursor drawn (when the screen has one)
     exitStatus: null,
     messages: '',
   });
@@ -55,8 +57,10 @@
       keys: [],
       wake: null,
       addKey(code, make) { keyTable.set(code, make); },
-      present(rgba) {
+      present(rgba, blinkShown, cursorShown) {
         if (page.dead) return;
+        status.blinkShown = blinkShown;
+        status.cursorShown = cursorShown;
         image.data.set(rgba);
         context.putImageData(image, 0, 0);
         drawView();
