@@ -13,7 +13,7 @@
 namespace host {
 
 int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
-                  std::ostream& messages) {
+                  std::ostream& messages, SessionRecorder* recorder) {
   int status = 0;
   {
     // The machine is large; it lives on the heap.
@@ -22,7 +22,13 @@ int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* progr
     dos::MachineConsole console(*machine);
     console.Start();
     dos::SetConsole(&console);
+    if (recorder) recorder->Attach(*machine);
     status = front_end.Run(*machine, entry);
+    if (recorder) {
+      auto last = std::make_unique<pc98::ScreenSnapshot>();
+      machine->Snapshot(*last);
+      recorder->Finish(*machine, *last, machine->NowMs());
+    }
     machine.reset(); // joins the program's thread before the console it wrote to goes
     dos::SetConsole(nullptr);
     pc98::SetCurrentMachine(nullptr);

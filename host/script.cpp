@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 namespace host {
 namespace {
@@ -128,6 +129,13 @@ bool ParseKey(std::string_view name, std::uint8_t& code) {
     return true;
   }
   return false;
+}
+
+std::string KeyName(std::uint8_t code) {
+  if (const pc98::KeyInfo* key = pc98::FindKey(pc98::MakeCode(code))) return key->name;
+  char raw[8];
+  std::snprintf(raw, sizeof raw, "0x%02X", pc98::MakeCode(code));
+  return raw;
 }
 
 bool Script::NeedsFont() const {

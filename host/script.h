@@ -52,4 +52,8 @@ bool ParseScript(std::string_view text, Script& script, std::vector<ScriptError>
 // A key name or raw code to its PC-98 make code; false when it is neither.
 bool ParseKey(std::string_view name, std::uint8_t& code);
 
+// The name ParseKey takes for a make code (KP1, RETURN, A), or its raw form (0x5A) for a code
+// with no name.
+std::string KeyName(std::uint8_t code);
+
 } // namespace host

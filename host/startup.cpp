@@ -4,6 +4,7 @@
 #include "host/headless.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -84,7 +85,16 @@ int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
     std::cerr << options.program << ": " << message << '\n';
     return exit_status::Failure;
   }
-  return RunOnFrontEnd(*front_end, entry, options.program, std::cerr);
+  const char* record = std::getenv(RecordVariable);
+  if (!record || !*record) return RunOnFrontEnd(*front_end, entry, options.program, std::cerr);
+  SessionRecorder recorder;
+  std::error_code ec;
+  std::string here = std::filesystem::current_path(ec).string();
+  if (!recorder.Open(record, options.program, here, message)) {
+    std::cerr << options.program << ": " << message << '\n';
+    return exit_status::Failure;
+  }
+  return RunOnFrontEnd(*front_end, entry, options.program, std::cerr, &recorder);
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/frontend.h"
+#include "host/session_recorder.h"
 #include "pc98/machine.h"
 
 #include <iosfwd>
@@ -47,7 +48,9 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
 // front-end. After it has ended, a failed open as the program's last file operation is told
 // on `messages` (the program's own message is on its screen, which the user may no longer
 // see). Restores the standard output and the current machine before it returns the status.
+// With a recorder, every key the machine receives goes into its script, and the last screen
+// after the program has ended.
 int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
-                  std::ostream& messages);
+                  std::ostream& messages, SessionRecorder* recorder = nullptr);
 
 } // namespace host

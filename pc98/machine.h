@@ -69,6 +69,14 @@ public:
   using HostWake = void (*)(void* context);
   void SetHostWake(HostWake wake, void* context);
 
+  // Tells `listen` of every key event posted from now on: its byte as the 8251 sends it (the
+  // make code, with BreakBit for a release), the machine time it is due and the time it was
+  // posted. Called on the posting thread with the lock held, in posting
+  // order; it must not call the machine. For a recorder of the session.
+  using KeyListener = void (*)(void* context, std::uint8_t code, std::int64_t due_ms,
+                               std::int64_t posted_ms);
+  void SetKeyListener(KeyListener listen, void* context);
+
   // Runs entry on the program's thread. With the virtual clock the program is stepped by
   // RunUntilIdle / RunFor and does not run in between; with the real clock it runs free.
   void Start(GuestEntry entry);

@@ -76,6 +76,9 @@ struct Machine::Impl {
   HostYield yield GUARDED_BY(mutex) = nullptr; // RunHere: the host's turn while the guest waits
   void* yield_context GUARDED_BY(mutex) = nullptr;
 
+  KeyListener key_listener GUARDED_BY(mutex) = nullptr;
+  void* key_listener_context GUARDED_BY(mutex) = nullptr;
+
   HostWake host_wake GUARDED_BY(mutex) = nullptr;
   void* host_wake_context GUARDED_BY(mutex) = nullptr;
   std::uint64_t woken_version GUARDED_BY(mutex) = 0; // the screen_version last woken for

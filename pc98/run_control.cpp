@@ -278,6 +278,7 @@ void Machine::PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::
   auto at = std::upper_bound(s.events.begin(), s.events.end(), ev.time_ms,
                              [](std::int64_t t, const KeyEvent& e) { return t < e.time_ms; });
   s.events.insert(at, ev);
+  if (s.key_listener) s.key_listener(s.key_listener_context, ev.code, ev.time_ms, s.Now());
   s.guest_idle = false;
   s.guest_cv.notify_all();
 }
@@ -356,6 +357,12 @@ void Machine::SetHostWake(HostWake wake, void* context) {
   impl_->host_wake = wake;
   impl_->host_wake_context = context;
   impl_->woken_version = impl_->state.screen_version;
+}
+
+void Machine::SetKeyListener(KeyListener listen, void* context) {
+  Lock lock(impl_->mutex);
+  impl_->key_listener = listen;
+  impl_->key_listener_context = context;
 }
 
 bool Machine::WaitExit(int timeout_ms) {

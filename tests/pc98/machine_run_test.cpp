@@ -142,6 +142,32 @@ TEST_F(MachineRunTest, RunUntilIdleReturnsWhenTheProgramWaitsForAKey) {
   EXPECT_EQ(m->RunFor(100, Wall), StepEnd::Exited);
 }
 
+// A recorder hears every key posted, with when it is due and when it was posted, in posting
+// order, and nothing once it has let go.
+TEST_F(MachineRunTest, AKeyListenerHearsEveryPost) {
+  struct Heard {
+    std::uint8_t code;
+    std::int64_t due, posted;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  m->SetKeyListener(
+      [](void* context, std::uint8_t code, std::int64_t due, std::int64_t posted) {
+        static_cast<std::vector<Heard>*>(context)->push_back({code, due, posted});
+      },
+      &heard);
+  m->Start(KeyLoop);
+  EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Idle);
+  m->PostKey(0x4A, pc98::KeyEdge::Make);
+  m->PostKey(0x4A, pc98::KeyEdge::Break, 50);
+  EXPECT_EQ(m->RunFor(120, Wall), StepEnd::TimeReached);
+  m->PostKey(0x4B, pc98::KeyEdge::Make, 20); // a time gone by is now
+  m->SetKeyListener(nullptr, nullptr);
+  m->PostKey(0x00, pc98::KeyEdge::Make);
+  EXPECT_EQ(m->RunUntilIdle(60000, Wall), StepEnd::Exited);
+  EXPECT_EQ(heard, (std::vector<Heard>{{0x4A, 0, 0}, {0xCA, 50, 0}, {0x4B, 120, 120}}));
+}
+
 TEST_F(MachineRunTest, RunUntilIdleGoesThroughScheduledEvents) {
   m->Start(KeyLoop);
   m->PostKey(0x4A, pc98::KeyEdge::Make, 200);

@@ -218,14 +218,18 @@ void GameRun::Pictures() const {
   }
 }
 
-int GameRun::Play(const std::string& script) {
+int GameRun::Play(const std::string& script, const std::string& env) {
   WriteFile("script.txt", script);
-  std::string command = "cd " + Quoted(dir_) +
-                        " && PC98_FRONTEND=headless PC98_SCRIPT=script.txt " PALISANDER_BINARY_DIR
-                        "/host/apps/quiz </dev/null >stdout.txt 2>stderr.txt";
+  std::string command =
+      "cd " + Quoted(dir_) + " && PC98_FRONTEND=headless PC98_SCRIPT=script.txt " + env +
+      " " PALISANDER_BINARY_DIR "/host/apps/quiz </dev/null >stdout.txt 2>stderr.txt";
   int rc = std::system(command.c_str());
   errors_ = ReadAll(PathOf("stderr.txt"));
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string GameRun::Contents(const std::string& name) const {
+  return ReadAll(PathOf(name));
 }
 
 std::vector<std::string> GameRun::Text(const std::string& name) const {

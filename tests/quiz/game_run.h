@@ -70,10 +70,11 @@ public:
   void Pictures() const;
   static constexpr int PictureIndex[4] = {2, 4, 10, 12};
 
-  // Runs quiz on the script; returns its exit status.
-  int Play(const std::string& script);
+  // Runs quiz on the script, with `env` (NAME=value ...) before it; returns its exit status.
+  int Play(const std::string& script, const std::string& env = "");
   const std::string& Errors() const { return errors_; }
 
+  std::string Contents(const std::string& name) const;
   std::vector<std::string> Text(const std::string& name) const; // 25 rows
   Json State(const std::string& name) const;
   image::RgbImage Png(const std::string& name) const;

@@ -231,6 +231,57 @@ TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
   EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
 }
 
+// A session played in the window with the recorder on replays headless to the screen it ended
+// on: the keys as they came, some while the game pauses, the boss screen on and off.
+TEST_F(WindowGameTest, ARecordedSessionReplaysToTheSameScreen) {
+  std::string record = dir.File("session.txt");
+  StartGame(play, {"PC98_RECORD=" + record});
+  std::string window = AwaitWindow();
+  ASSERT_FALSE(window.empty()) << GameLog();
+  RgbImage shot;
+  auto title = [](const RgbImage& image) { return IsTitle(ScreenView{image, 2}); };
+  ASSERT_TRUE(AwaitScreen(window, title, shot)) << GameLog();
+  Key(window, "KP_1");
+  auto question = [](const RgbImage& image) { return IsQuestion(ScreenView{image, 2}); };
+  ASSERT_TRUE(AwaitScreen(window, question, shot)) << GameLog();
+  auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  for (const char* key : {"KP_2", "KP_1", "KP_3"}) { // the second comes while the first is judged
+    Key(window, key);
+    pause(std::string(key) == "KP_2" ? 150 : 900);
+  }
+  Key(window, "shift");
+  pause(400);
+  Key(window, "shift");
+  pause(400);
+  Key(window, "KP_1");
+  pause(200);
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
+
+  std::string script = GameLogOf(record);
+  std::vector<std::string> recorded;
+  int keys = 0;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    keys += line.rfind("down ", 0) == 0;
+    if (line.rfind("#|", 0) != 0) continue;
+    line.erase(0, 2);
+    if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+    recorded.push_back(line + "\n");
+  }
+  EXPECT_GE(keys, 7) << script;
+  ASSERT_EQ(recorded.size(), 25u) << script;
+
+  int status = 0;
+  testing_window::RunCommand("cd " + play + " && env -u DISPLAY PC98_SCRIPT=" + record + " " +
+                                 QUIZ_PROGRAM + " >" + dir.File("replay.log") + " 2>&1",
+                             status);
+  std::ifstream in(fs::path(play) / "session-end.txt");
+  std::vector<std::string> replayed;
+  for (std::string line; std::getline(in, line);) replayed.push_back(line + "\n");
+  EXPECT_EQ(replayed, recorded) << script << GameLogOf(dir.File("replay.log"));
+}
+
 // Given another shape, the window shows the picture whole and centred: black bars at the
 // sides, the blue screen between them.
 TEST_F(WindowGameTest, ResizedWindowKeepsThePictureInShape) {
