@@ -14,8 +14,11 @@ constexpr int BorderPollMs = 5;
 } // namespace
 
 bool SdlScreen::Open(int scale, bool fullscreen, std::string& error) {
+  // Hidden until it has its renderer, its size and its place: the renderer may make the window
+  // anew for its own needs, and nobody should see the one it throws away, nor a jump.
   window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape_.w,
-                             shape_.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             shape_.h,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -30,7 +33,11 @@ bool SdlScreen::Open(int scale, bool fullscreen, std::string& error) {
     Close();
     return false;
   }
-  Fit(scale); // after the renderer, which may have made the window anew for its own needs
+  Fit(scale, {});
+  SDL_ShowWindow(window_);
+  // The window manager's frame is known once the window is shown; with it the fit may differ.
+  if (Borders borders = AwaitBorders(); borders.top + borders.left + borders.bottom + borders.right)
+    Fit(scale, borders);
   if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   return true;
 }
@@ -48,8 +55,7 @@ Borders SdlScreen::AwaitBorders() {
   }
 }
 
-void SdlScreen::Fit(int asked) {
-  Borders borders = AwaitBorders();
+void SdlScreen::Fit(int asked, Borders borders) {
   int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
   SDL_Rect area{0, 0, shape_.w, shape_.h};
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);

@@ -42,7 +42,7 @@ public:
 
 private:
   Borders AwaitBorders();
-  void Fit(int scale);
+  void Fit(int scale, Borders borders);
   bool MakeScreenTexture();
   SDL_Texture* ScaledTexture(int factor);
 

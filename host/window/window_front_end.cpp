@@ -26,6 +26,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -314,10 +315,15 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
     why = "no display can be opened (DISPLAY and WAYLAND_DISPLAY are not set)";
     return nullptr;
   }
+  // Where the window was asked for by name there is no terminal to take over, and what the
+  // drivers said may tell why it failed.
+  const char* asked = std::getenv("PC98_FRONTEND");
+  bool pass = asked && std::string_view(asked) == "window";
   QuietStderr quiet;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("no display can be opened (") + SDL_GetError() + ")";
     SDL_Quit();
+    quiet.Release(pass);
     return nullptr;
   }
   // Without a display SDL falls back to drivers that show nothing; a window there would leave
@@ -326,6 +332,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
     why = std::string("no display can be opened (only SDL's \"") + SDL_GetCurrentVideoDriver() +
           "\" video driver is available)";
     SDL_Quit();
+    quiet.Release(pass);
     return nullptr;
   }
   quiet.Release(true);

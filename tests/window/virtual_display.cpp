@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -13,6 +15,13 @@ namespace {
 constexpr int ServerStartMs = 20000;
 constexpr int ManagerStartMs = 20000;
 constexpr int PollMs = 50;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 } // namespace
 
@@ -54,7 +63,7 @@ bool VirtualDisplay::Start(std::string& error, const std::string& size) {
   return true;
 }
 
-bool VirtualDisplay::StartWindowManager(std::string& error) {
+bool VirtualDisplay::StartWindowManager(const std::string& log, std::string& error) {
   std::string openbox = FindProgram("openbox");
   if (openbox.empty()) {
     error = "openbox is not installed";
@@ -63,6 +72,7 @@ bool VirtualDisplay::StartWindowManager(std::string& error) {
   ChildOptions options;
   options.argv = {openbox};
   options.set_env = {"DISPLAY=" + name_};
+  options.output = log;
   if (!manager_.Start(options, error)) return false;
   // A window manager announces itself on the root window once it has taken over.
   for (int waited = 0; waited < ManagerStartMs; waited += PollMs) {
@@ -72,7 +82,10 @@ bool VirtualDisplay::StartWindowManager(std::string& error) {
     if (!manager_.Running()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
   }
-  error = "openbox did not start";
+  int status = manager_.Running() ? -1 : manager_.Wait(0);
+  error = "openbox did not start (" +
+          (status < 0 ? std::string("still no answer") : "status " + std::to_string(status)) +
+          "); it said:\n" + ReadText(log);
   manager_.Stop();
   return false;
 }

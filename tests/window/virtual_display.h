@@ -14,8 +14,8 @@ public:
   // takes clients.
   bool Start(std::string& error, const std::string& size = "1280x1024");
   // Starts openbox on it and waits until it manages windows, so they get a title bar and frame
-  // as on a desktop.
-  bool StartWindowManager(std::string& error);
+  // as on a desktop; what it says goes to `log`, and into `error` when it does not start.
+  bool StartWindowManager(const std::string& log, std::string& error);
   // ":N", for DISPLAY.
   const std::string& Name() const { return name_; }
   // Runs an X tool (xdotool, xwd...) on this display; its standard output.

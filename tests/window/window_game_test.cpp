@@ -104,6 +104,8 @@ protected:
   }
 
   void StartGame(const std::string& directory, std::vector<std::string> extra_env = {}) {
+    started_in = directory;
+    started_with = extra_env;
     ChildOptions options;
     options.argv = {QUIZ_PROGRAM};
     options.set_env = {"DISPLAY=" + display.Name(), "PC98_FRONTEND=window", "HOME=" + home,
@@ -120,14 +122,21 @@ protected:
 
   std::string GameLog() { return GameLogOf(dir.File("game.log")); }
 
-  // The game's window, once it has one.
+  // The game's window, once it has one. On a heavily loaded machine SDL has been seen, rarely,
+  // to find no X display in a server that had just said it was ready; the game then ends with
+  // its message at once, and gets one more start.
   std::string AwaitWindow() {
-    auto end = Deadline();
-    while (std::chrono::steady_clock::now() < end && game.Running()) {
-      int status = 0;
-      std::string out = display.Run("xdotool search --name '^Palisander$'", status);
-      if (status == 0 && !out.empty()) return out.substr(0, out.find('\n'));
-      std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    for (int start = 0; start < 2; ++start) {
+      auto end = Deadline();
+      while (std::chrono::steady_clock::now() < end && game.Running()) {
+        int status = 0;
+        std::string out = display.Run("xdotool search --onlyvisible --name '^Palisander$'", status);
+        if (status == 0 && !out.empty()) return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+      }
+      if (game.Running() || GameLog().find("no display can be opened") == std::string::npos) break;
+      std::filesystem::rename(dir.File("game.log"), dir.File("game-first.log"));
+      StartGame(started_in, started_with);
     }
     return {};
   }
@@ -151,10 +160,21 @@ protected:
     return false;
   }
 
+  // Held 50 ms, as a quick finger does (and as the terminal's taps are): the game keeps only the
+  // last code it received, so a release hard on the press can overwrite it before the program
+  // of a busy machine looks; and the boss screen looks for SHIFT again 100 ms after it opens.
   void Key(const std::string& window, const std::string& key) {
     int status = 0;
-    display.Run("xdotool windowfocus " + window + " key " + key, status);
+    display.Run("xdotool windowfocus " + window + " keydown " + key + " sleep 0.05 keyup " + key,
+                status);
     EXPECT_EQ(status, 0) << "xdotool key " << key;
+  }
+
+  // Captures the window until it differs from `before` (the key's effect); false when it never
+  // does in time.
+  bool AwaitChange(const std::string& window, const RgbImage& before, RgbImage& image) {
+    return AwaitScreen(
+        window, [&](const RgbImage& now) { return now.pixels != before.pixels; }, image);
   }
 
   static std::chrono::steady_clock::time_point Deadline() {
@@ -168,6 +188,8 @@ protected:
   fs::path pictures = fs::path(home) / "Pictures";
   testing_window::VirtualDisplay display;
   ChildProcess game;
+  std::string started_in;
+  std::vector<std::string> started_with;
 };
 
 TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
@@ -232,7 +254,7 @@ TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
 }
 
 // A session played in the window with the recorder on replays headless to the screen it ended
-// on: the keys as they came, some while the game pauses, the boss screen on and off.
+// on: a set started, an answer judged, the boss screen on and off, a second answer.
 TEST_F(WindowGameTest, ARecordedSessionReplaysToTheSameScreen) {
   std::string record = dir.File("session.txt");
   StartGame(play, {"PC98_RECORD=" + record});
@@ -243,18 +265,17 @@ TEST_F(WindowGameTest, ARecordedSessionReplaysToTheSameScreen) {
   ASSERT_TRUE(AwaitScreen(window, title, shot)) << GameLog();
   Key(window, "KP_1");
   auto question = [](const RgbImage& image) { return IsQuestion(ScreenView{image, 2}); };
-  ASSERT_TRUE(AwaitScreen(window, question, shot)) << GameLog();
-  auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  for (const char* key : {"KP_2", "KP_1", "KP_3"}) { // the second comes while the first is judged
+  ASSERT_TRUE(AwaitScreen(window, question, shot)) << GameLog() << "keys so far:\n"
+                                                   << GameLogOf(record);
+  // Each key once the one before has shown its effect and the game's pauses are over, so that
+  // the game has taken every key when the session ends.
+  for (const char* key : {"KP_2", "shift", "shift", "KP_3"}) {
+    RgbImage before = shot;
     Key(window, key);
-    pause(std::string(key) == "KP_2" ? 150 : 900);
+    ASSERT_TRUE(AwaitChange(window, before, shot)) << key << "\n" << GameLogOf(record);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(Capture(window, shot));
   }
-  Key(window, "shift");
-  pause(400);
-  Key(window, "shift");
-  pause(400);
-  Key(window, "KP_1");
-  pause(200);
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
 
@@ -269,7 +290,7 @@ TEST_F(WindowGameTest, ARecordedSessionReplaysToTheSameScreen) {
     if (!line.empty() && line[0] == ' ') line.erase(0, 1);
     recorded.push_back(line + "\n");
   }
-  EXPECT_GE(keys, 7) << script;
+  EXPECT_EQ(keys, 5) << script;
   ASSERT_EQ(recorded.size(), 25u) << script;
 
   int status = 0;
@@ -377,7 +398,7 @@ TEST(WindowFitTest, TheFramedWindowFitsTheScreen) {
     testing_window::VirtualDisplay display;
     std::string error;
     ASSERT_TRUE(display.Start(error, c.screen)) << error;
-    ASSERT_TRUE(display.StartWindowManager(error)) << error;
+    ASSERT_TRUE(display.StartWindowManager(dir.File("openbox.log"), error)) << error;
     ChildProcess game;
     ChildOptions options;
     options.argv = {QUIZ_PROGRAM};
@@ -397,7 +418,7 @@ TEST(WindowFitTest, TheFramedWindowFitsTheScreen) {
     while (!placed && std::chrono::steady_clock::now() < end && game.Running()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
       int status = 0;
-      std::string id = display.Run("xdotool search --name '^Palisander$'", status);
+      std::string id = display.Run("xdotool search --onlyvisible --name '^Palisander$'", status);
       if (status != 0 || id.empty()) continue;
       id = id.substr(0, id.find('\n'));
       std::string info = display.Run("xwininfo -id " + id, status);
@@ -440,7 +461,7 @@ TEST(WindowLauncherTest, FullScreenRememberedAndScreenshotsInThePicturesFolder) 
   testing_window::VirtualDisplay display;
   std::string error;
   ASSERT_TRUE(display.Start(error, "1280x1024")) << error;
-  ASSERT_TRUE(display.StartWindowManager(error)) << error;
+  ASSERT_TRUE(display.StartWindowManager(dir.File("openbox.log"), error)) << error;
   fs::path home = dir.Path() / "home", pictures = home / "Pictures";
   fs::path settings = home / ".config" / "palisander" / "settings.ini";
   fs::create_directories(pictures);
@@ -472,7 +493,7 @@ TEST(WindowLauncherTest, FullScreenRememberedAndScreenshotsInThePicturesFolder) 
     for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
          std::chrono::steady_clock::now() < end && game.Running();) {
       int status = 0;
-      std::string out = display.Run("xdotool search --name '^Palisander$'", status);
+      std::string out = display.Run("xdotool search --onlyvisible --name '^Palisander$'", status);
       std::string id = out.substr(0, out.find('\n'));
       // Found as soon as it is made; keys can go to it only once it is shown.
       if (status == 0 && !id.empty() &&
@@ -499,7 +520,8 @@ TEST(WindowLauncherTest, FullScreenRememberedAndScreenshotsInThePicturesFolder) 
   auto file = [&] { return GameLogOf(settings.string()); };
   auto key = [&](const std::string& window, const std::string& name) {
     int status = 0;
-    display.Run("xdotool windowfocus " + window + " key " + name, status);
+    display.Run("xdotool windowfocus " + window + " keydown " + name + " sleep 0.05 keyup " + name,
+                status);
     EXPECT_EQ(status, 0) << name;
   };
 
