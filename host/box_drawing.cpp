@@ -6,7 +6,6 @@ namespace host {
 namespace {
 
 constexpr int CellHeight = 16;
-constexpr int CentreY = 7;
 
 // Arms of U+250C..U+254B: up, down, left, right; 0 none, 1 light, 2 heavy. U+2500..U+250B
 // are straight and dashed lines, handled apart.
@@ -23,10 +22,14 @@ constexpr const char* Arms[] = {
 
 class Cell {
 public:
-  Cell(int width, GlyphRows& rows) : width_(width), rows_(rows) {}
+  Cell(BoxFace face, GlyphRows& rows)
+      : face_(face), width_(face == BoxFace::Full ? 16 : 8), cx_(width_ / 2),
+        cy_(face == BoxFace::Ank ? 8 : 7), rows_(rows) {}
 
+  BoxFace Face() const { return face_; }
   int Width() const { return width_; }
-  int CentreX() const { return width_ / 2 - 1; }
+  int CentreX() const { return cx_; }
+  int CentreY() const { return cy_; }
 
   void Dot(int x, int y) {
     if (x >= 0 && x < width_ && y >= 0 && y < CellHeight)
@@ -40,31 +43,45 @@ public:
   // A piece of up to four arms meeting at the centre; an arm reaching the centre from above
   // or the left runs through the thickness of the crossing line, so corners close.
   void ArmPiece(int up, int down, int left, int right) {
-    int cx = CentreX();
+    int cx = cx_, cy = cy_;
     int across = std::max({left, right, 1}), along = std::max({up, down, 1});
-    if (up) Fill(cx, 0, cx + up - 1, CentreY + across - 1);
-    if (down) Fill(cx, CentreY, cx + down - 1, CellHeight - 1);
-    if (left) Fill(0, CentreY, cx + along - 1, CentreY + left - 1);
-    if (right) Fill(cx, CentreY, width_ - 1, CentreY + right - 1);
+    if (up) Fill(cx, 0, cx + up - 1, cy + across - 1);
+    if (down) Fill(cx, cy, cx + down - 1, CellHeight - 1);
+    if (left) Fill(0, cy, cx + along - 1, cy + left - 1);
+    if (right) Fill(cx, cy, width_ - 1, cy + right - 1);
   }
 
-  // A line across (horizontal) or down the cell; dashes: dots on for `on` of every 4.
+  // A line across (horizontal) or down the cell; dashes: dots on for `on` of every 4, from
+  // the first dot, or in row 12 from the second.
   void Line(bool horizontal, int weight, int on) {
-    int cx = CentreX();
     int length = horizontal ? width_ : CellHeight;
+    int start = face_ == BoxFace::Full && on < 4 ? 1 : 0;
     for (int p = 0; p < length; ++p) {
-      if (p % 4 >= on) continue;
+      if ((p + 4 - start) % 4 >= on) continue;
       if (horizontal)
-        Fill(p, CentreY, p, CentreY + weight - 1);
+        Fill(p, cy_, p, cy_ + weight - 1);
       else
-        Fill(cx, p, cx + weight - 1, p);
+        Fill(cx_, p, cx_ + weight - 1, p);
     }
   }
 
-  // Double horizontal lines, one above and one below the centre line, over [x0, x1].
+  // Double horizontal lines over [x0, x1]: rows 4 and 10 in the ANK pieces.
   void Double(int x0, int x1) {
-    Fill(x0, CentreY - 1, x1, CentreY - 1);
-    Fill(x0, CentreY + 1, x1, CentreY + 1);
+    Fill(x0, 4, x1, 4);
+    Fill(x0, 10, x1, 10);
+  }
+
+  // A quarter circle of radius 3 joining the vertical arm (`down` or up) to the horizontal
+  // one (`right` or left), as the ANK's rounded corners are drawn.
+  void Arc(bool down, bool right) {
+    auto dot = [&](int dx, int dy) {
+      Dot(right ? cx_ + dx : cx_ - dx, down ? cy_ + dy : cy_ - dy);
+    };
+    for (int dy = 3; dy < CellHeight; ++dy) dot(0, dy);
+    for (int dx = 3; dx < width_; ++dx) dot(dx, 0);
+    dot(1, 1);
+    dot(0, 2);
+    dot(2, 0);
   }
 
   // True where the pixel centre lies on the given side of a diagonal of the cell.
@@ -77,7 +94,8 @@ public:
   }
 
 private:
-  int width_;
+  BoxFace face_;
+  int width_, cx_, cy_;
   GlyphRows& rows_;
 };
 
@@ -115,22 +133,17 @@ bool DrawLines(char32_t cp, Cell& c) {
     c.Fill(cx, 0, cx, last);
     c.Double(0, w - 1);
     return true;
-  // Rounded corners: the corner dot left out, so the two arms meet on a diagonal.
   case 0x256D: // ╭
-    c.Fill(cx, CentreY + 1, cx, last);
-    c.Fill(cx + 1, CentreY, w - 1, CentreY);
+    c.Arc(true, true);
     return true;
   case 0x256E: // ╮
-    c.Fill(cx, CentreY + 1, cx, last);
-    c.Fill(0, CentreY, cx - 1, CentreY);
+    c.Arc(true, false);
     return true;
   case 0x256F: // ╯
-    c.Fill(cx, 0, cx, CentreY - 1);
-    c.Fill(0, CentreY, cx - 1, CentreY);
+    c.Arc(false, false);
     return true;
   case 0x2570: // ╰
-    c.Fill(cx, 0, cx, CentreY - 1);
-    c.Fill(cx + 1, CentreY, w - 1, CentreY);
+    c.Arc(false, true);
     return true;
   default:
     break;
@@ -184,10 +197,9 @@ bool DrawBlocks(char32_t cp, Cell& c) {
 
 } // namespace
 
-bool DrawShape(char32_t cp, int width, GlyphRows& rows) {
-  if (width != 8 && width != 16) return false;
+bool DrawShape(char32_t cp, BoxFace face, GlyphRows& rows) {
   GlyphRows drawn{};
-  Cell cell(width, drawn);
+  Cell cell(face, drawn);
   if (!DrawLines(cp, cell) && !DrawBlocks(cp, cell)) return false;
   rows = drawn;
   return true;

@@ -4,13 +4,17 @@
 //   shnm8x16r.pcf.gz  half-width (ANK) glyphs, by byte; also NEC rows 9 and 10, which repeat
 //                     the ANK characters in one cell
 //   shnmk16.pcf.gz    full-width glyphs, by JIS code
-//   f16.pcf.gz        optional, by Unicode: NEC row 13 (circled numbers and the like) and any
-//                     JIS code the full-width font lacks
+//   f16.pcf.gz        by Unicode, from xfonts-efont-unicode: NEC row 13 (circled numbers and
+//                     the like), rows 89 to 92 and any JIS code the full-width font lacks
+//   h16.pcf.gz        by Unicode, from the same package: the ANK pictures of the control codes
+//                     01h-1Bh, the arrows 1Ch-1Fh, the suits and circles E8h-EDh, the backslash
+//                     FCh, the broken bar 7Ch and the tilde 7Eh (where the JIS X 0201 font has a
+//                     solid bar and an overline), and row 11's quotes and dash
 //
-// NEC row 12 (full-width box drawing), row 11 (half-width box drawing) and the ANK graphic
-// codes 80h-9Fh and E0h-FFh are drawn by host/box_drawing.h. Blank: ANK graphic codes that
-// are no block or box piece, control codes 00h-1Fh (the font has other pictures there), the
-// row 10 kana that have no ANK form, and row 11's quote marks and brackets.
+// NEC row 12 and JIS row 8 (full-width box drawing), row 11 (half-width box drawing) and the
+// ANK graphic codes 80h-9Fh and E0h-FFh are drawn by host/box_drawing.h; the ANK 円 to 秒, the
+// one-cell kana of row 10 and row 11's brackets by host/one_cell_glyphs.h. Blank: ANK 00h,
+// F8h-FBh and FDh-FFh, as on the machine.
 #pragma once
 
 #include <array>
@@ -42,6 +46,9 @@ public:
   const CellDots& Cell(std::uint16_t word) const { return cells_[word]; }
 
   bool HasFallback() const { return has_fallback_; }
+  // Empty, or what the missing optional files leave blank and which package gives them: for
+  // the program to say once.
+  const std::string& Notice() const { return notice_; }
 
   // The compact form for hosts that cannot read the font files (the web build): a bitmap of the
   // cell words that show any dot, then those words' dots in order (host/font_pack.cpp). Unpack
@@ -52,6 +59,7 @@ public:
 private:
   std::vector<CellDots> cells_; // one per word, built when loaded
   bool has_fallback_ = false;
+  std::string notice_;
 };
 
 } // namespace host

@@ -153,6 +153,7 @@ int HeadlessFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
       messages_ << program_ << ": " << error << '\n';
       return exit_status::Failure;
     }
+    if (!font->Notice().empty()) messages_ << program_ << ": " << font->Notice() << '\n';
   }
 
   machine.Start(entry);

@@ -3,12 +3,11 @@
 #include "host/box_drawing.h"
 #include "host/box_pieces.h"
 #include "host/char_width.h"
+#include "text/kana.h"
 #include "text/utf8.h"
 
 namespace host {
 namespace {
-
-constexpr char32_t Voiced = 0x3099, SemiVoiced = 0x309A; // combining sound marks
 
 struct StandIn {
   char32_t cp;
@@ -17,38 +16,9 @@ struct StandIn {
 
 // One-cell characters that every terminal draws two columns wide.
 constexpr StandIn WideStandIns[] = {
-    // NEC row 10: the kana without a half-width form of their own.
+    // NEC row 10: the kana without a half-width form or parts of their own.
     {U'ヰ', {U'ｲ'}},
     {U'ヱ', {U'ｴ'}},
-    {U'ヮ', {U'ﾜ'}},
-    {U'ヵ', {U'ｶ'}},
-    {U'ヶ', {U'ｹ'}},
-    {U'ヴ', {U'ｳ', Voiced}},
-    {U'ガ', {U'ｶ', Voiced}},
-    {U'ギ', {U'ｷ', Voiced}},
-    {U'グ', {U'ｸ', Voiced}},
-    {U'ゲ', {U'ｹ', Voiced}},
-    {U'ゴ', {U'ｺ', Voiced}},
-    {U'ザ', {U'ｻ', Voiced}},
-    {U'ジ', {U'ｼ', Voiced}},
-    {U'ズ', {U'ｽ', Voiced}},
-    {U'ゼ', {U'ｾ', Voiced}},
-    {U'ゾ', {U'ｿ', Voiced}},
-    {U'ダ', {U'ﾀ', Voiced}},
-    {U'ヂ', {U'ﾁ', Voiced}},
-    {U'ヅ', {U'ﾂ', Voiced}},
-    {U'デ', {U'ﾃ', Voiced}},
-    {U'ド', {U'ﾄ', Voiced}},
-    {U'バ', {U'ﾊ', Voiced}},
-    {U'パ', {U'ﾊ', SemiVoiced}},
-    {U'ビ', {U'ﾋ', Voiced}},
-    {U'ピ', {U'ﾋ', SemiVoiced}},
-    {U'ブ', {U'ﾌ', Voiced}},
-    {U'プ', {U'ﾌ', SemiVoiced}},
-    {U'ベ', {U'ﾍ', Voiced}},
-    {U'ペ', {U'ﾍ', SemiVoiced}},
-    {U'ボ', {U'ﾎ', Voiced}},
-    {U'ポ', {U'ﾎ', SemiVoiced}},
     // NEC row 11: quotes and brackets.
     {U'〝', {U'"'}},
     {U'〟', {U'"'}},
@@ -151,6 +121,10 @@ bool BoxStandIn(char32_t cp, TermGlyph& out) {
 
 TermGlyph NarrowGlyph(char32_t cp, int ambiguous) {
   if (TerminalColumns(cp, ambiguous) == 1) return {cp};
+  // The kana of NEC row 10: their half-width base with its sound mark (the small ones as their
+  // base, for want of a small half-width form).
+  text::KanaParts kana;
+  if (text::HalfWidthParts(cp, kana)) return {kana.base, kana.mark};
   if (const TermGlyph* g = Find(WideStandIns, cp)) return *g;
   TermGlyph box;
   if (BoxStandIn(cp, box)) return box;

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::cerr << "fontpack: " << error << '\n';
     return exit_status::Failure;
   }
+  if (!font.Notice().empty()) std::cerr << "fontpack: " << font.Notice() << '\n';
   const std::vector<std::uint8_t> pack = font.Pack();
   std::ofstream out(argv[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));

@@ -124,6 +124,7 @@ int WindowFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
     Say() << error << '\n';
     return CannotRunStatus;
   }
+  if (!font_.Notice().empty()) Say() << font_.Notice() << '\n';
   machine_ = &machine;
   std::uint64_t first_version = ScreenVersion();
   machine.SetHostWake(&WindowFrontEnd::Wake, this);

@@ -1,9 +1,9 @@
 // Composition of the screen: pixels of single cells checked against the font and the drawn
 // pieces, and one whole test screen against a stored picture.
 //
-// The stored picture tests/host/golden/test_screen.png is rewritten only on purpose: run the
-// test with PALISANDER_UPDATE_GOLDEN=1 after a deliberate change of the composition, look at
-// the new picture, and commit it.
+// The stored pictures tests/host/golden/*.png are rewritten only on purpose: run the tests with
+// PALISANDER_UPDATE_GOLDEN=1 after a deliberate change of the composition, look at the new
+// pictures, and commit them.
 #include "host/compose.h"
 #include "host/font.h"
 #include "host/pcf_font.h"
@@ -76,6 +76,38 @@ protected:
     return {p[0], p[1], p[2]};
   }
   static bool Dot(const host::CellDots& d, int x, int y) { return d[y] & (0x80 >> x); }
+
+  // The rendered screen against tests/host/golden/NAME.png, which PALISANDER_UPDATE_GOLDEN=1
+  // rewrites instead.
+  void ExpectStoredPicture(const std::string& name) {
+    const std::string golden =
+        std::string(PALISANDER_SOURCE_DIR) + "/tests/host/golden/" + name + ".png";
+    const char* update = std::getenv("PALISANDER_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+      std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+      std::string error;
+      ASSERT_TRUE(
+          image::WritePng(golden, host::ScreenWidth, host::ScreenHeight, rgb_.data(), &error))
+          << error;
+      GTEST_SKIP() << "rewrote " << golden;
+    }
+    image::RgbImage stored;
+    std::string error;
+    ASSERT_TRUE(image::ReadPng(golden, stored, &error))
+        << error << " (PALISANDER_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(stored.width, host::ScreenWidth);
+    ASSERT_EQ(stored.height, host::ScreenHeight);
+    if (stored.pixels != rgb_) {
+      int differ = 0;
+      for (int i = 0; i < host::ScreenWidth * host::ScreenHeight; ++i)
+        differ += std::memcmp(&stored.pixels[i * 3], &rgb_[i * 3], 3) != 0;
+      std::string actual = (std::filesystem::temp_directory_path() /
+                            (name + "_actual_" + std::to_string(getpid()) + ".png"))
+                               .string();
+      image::WritePng(actual, host::ScreenWidth, host::ScreenHeight, rgb_.data());
+      FAIL() << differ << " pixels differ from " << golden << "; this run's picture is " << actual;
+    }
+  }
 
   static host::Font* font_;
   static std::string load_error_;
@@ -238,9 +270,11 @@ TEST_F(Compose, FullWidthGlyphIsSplitOverItsTwoCells) {
 }
 
 // The pieces drawn by the host: NEC row 12 (16 dots wide), row 11 and the ANK graphics (8
-// wide), all on the line centre of the font's own box pieces (column 7 or 3, row 7; heavy one
-// dot more to the right and down).
-TEST_F(Compose, BoxDrawingPiecesSitOnTheFontsCentre) {
+// wide), where the character ROM has their lines: down column 8 of a full-width piece and
+// column 4 of a half-width one, across row 7 in rows 11 and 12 but row 8 in the ANK pieces;
+// heavy one dot more to the right and down; row 12's dashes one dot in; the ANK's double lines
+// on rows 4 and 10 and its rounded corners arcs.
+TEST_F(Compose, BoxDrawingPiecesSitWhereTheRomHasThem) {
   using Shape = std::function<bool(int x, int y)>;
   struct Case {
     const char* name;
@@ -249,20 +283,37 @@ TEST_F(Compose, BoxDrawingPiecesSitOnTheFontsCentre) {
     Shape lit;
   } cases[] = {
       {"row 12 light horizontal", "\x86\xa2", 16, [](int, int y) { return y == 7; }},
-      {"row 12 light vertical", "\x86\xa4", 16, [](int x, int) { return x == 7; }},
-      {"row 12 light cross", "\x86\xde", 16, [](int x, int y) { return x == 7 || y == 7; }},
+      {"row 12 light vertical", "\x86\xa4", 16, [](int x, int) { return x == 8; }},
+      {"row 12 light cross", "\x86\xde", 16, [](int x, int y) { return x == 8 || y == 7; }},
       {"row 12 heavy down and right", "\x86\xb1", 16,
        [](int x, int y) {
-         return (x >= 7 && (y == 7 || y == 8)) || (y >= 7 && (x == 7 || x == 8));
+         return (x >= 8 && (y == 7 || y == 8)) || (y >= 7 && (x == 8 || x == 9));
        }},
       {"row 12 light up, heavy left", "\x86\xbb", 16,
-       [](int x, int y) { return (x == 7 && y <= 8) || (x <= 7 && (y == 7 || y == 8)); }},
+       [](int x, int y) { return (x == 8 && y <= 8) || (x <= 8 && (y == 7 || y == 8)); }},
+      {"row 12 light triple dash", "\x86\xa6", 16,
+       [](int x, int y) { return y == 7 && x % 4 != 0; }},
       {"row 12 light quadruple dash", "\x86\xaa", 16,
-       [](int x, int y) { return y == 7 && x % 4 < 2; }},
+       [](int x, int y) { return y == 7 && (x % 4 == 1 || x % 4 == 2); }},
+      {"row 12 light quadruple dash down", "\x86\xac", 16,
+       [](int x, int y) { return x == 8 && (y % 4 == 1 || y % 4 == 2); }},
       {"row 11 light horizontal", "\x86\x43", 8, [](int, int y) { return y == 7; }},
-      {"ANK light vertical", "\x96", 8, [](int x, int) { return x == 3; }},
+      {"row 11 light vertical", "\x86\x45", 8, [](int x, int) { return x == 4; }},
+      {"row 11 light down and right", "\x86\x4f", 8,
+       [](int x, int y) { return (x == 4 && y >= 7) || (y == 7 && x >= 4); }},
+      {"ANK light horizontal", "\x95", 8, [](int, int y) { return y == 8; }},
+      {"ANK light vertical", "\x96", 8, [](int x, int) { return x == 4; }},
       {"ANK light down and right", "\x98", 8,
-       [](int x, int y) { return (x == 3 && y >= 7) || (y == 7 && x >= 3); }},
+       [](int x, int y) { return (x == 4 && y >= 8) || (y == 8 && x >= 4); }},
+      {"ANK double horizontal", "\xe0", 8, [](int, int y) { return y == 4 || y == 10; }},
+      {"ANK vertical with double right", "\xe1", 8,
+       [](int x, int y) { return x == 4 || ((y == 4 || y == 10) && x >= 4); }},
+      {"ANK arc down and right", "\x9c", 8,
+       [](int x, int y) {
+         return (x == 4 && y >= 10) || (x == 5 && y == 9) || (y == 8 && x >= 6);
+       }},
+      {"ANK arc up and left", "\x9f", 8,
+       [](int x, int y) { return (x == 4 && y <= 6) || (x == 3 && y == 7) || (y == 8 && x <= 2); }},
       {"ANK lower half block", "\x83", 8, [](int, int y) { return y >= 8; }},
   };
   for (const Case& c : cases) {
@@ -273,8 +324,8 @@ TEST_F(Compose, BoxDrawingPiecesSitOnTheFontsCentre) {
       for (int x = 0; x < c.width; ++x)
         ASSERT_EQ(Pixel(x, y), c.lit(x, y) ? White : Black) << c.name << " at " << x << "," << y;
   }
-  // The font's own pieces (JIS row 8) and the drawn ones (NEC row 12, the same characters)
-  // are the same dots, so frames made of both join.
+  // The pieces of JIS row 8 and those of NEC row 12 (the same characters) are the same dots,
+  // so frames made of both join.
   for (std::uint16_t jis = 0x2821; jis <= 0x2840; ++jis) {
     char32_t cp = text::JisToUnicode(jis);
     ASSERT_TRUE(cp >= 0x2500 && cp <= 0x254B) << std::hex << jis;
@@ -333,32 +384,47 @@ TEST_F(Compose, TestScreenMatchesTheStoredPicture) {
   Print(24, 12, "\x86\x4f\x86\x43\x86\x52", 0xE1); // NEC row 11, half width
   Render();
 
-  const std::string golden =
-      std::string(PALISANDER_SOURCE_DIR) + "/tests/host/golden/test_screen.png";
-  const char* update = std::getenv("PALISANDER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    std::string error;
-    ASSERT_TRUE(image::WritePng(golden, host::ScreenWidth, host::ScreenHeight, rgb_.data(), &error))
-        << error;
-    GTEST_SKIP() << "rewrote " << golden;
+  ExpectStoredPicture("test_screen");
+}
+
+// Every box piece the host draws, in each face, on the graphics off: NEC row 12 and JIS row 8
+// (full width), row 11 (half width), the ANK pieces and blocks; then where lines of the faces
+// meet, with the machine's one-dot jog between ANK and the others.
+TEST_F(Compose, BoxSamplerMatchesTheStoredPicture) {
+  screen_->graphics_on = false;
+  auto jis = [&](int column, int row, std::uint16_t code) {
+    pc98::CellPair c = pc98::JisCells(code);
+    Put(column, row, c.left, 0xE1);
+    if (c.width == 2) Put(column + 1, row, c.right, 0xE1);
+    return c.width;
+  };
+  for (int n = 0; n < 76; ++n) {
+    jis(2 + (n % 38) * 2, 1 + n / 38, static_cast<std::uint16_t>(0x2C24 + n)); // row 12
+    jis(2 + n, 4, static_cast<std::uint16_t>(0x2B24 + n));                     // row 11
   }
-  image::RgbImage stored;
-  std::string error;
-  ASSERT_TRUE(image::ReadPng(golden, stored, &error))
-      << error << " (PALISANDER_UPDATE_GOLDEN=1 writes it)";
-  ASSERT_EQ(stored.width, host::ScreenWidth);
-  ASSERT_EQ(stored.height, host::ScreenHeight);
-  if (stored.pixels != rgb_) {
-    int differ = 0;
-    for (int i = 0; i < host::ScreenWidth * host::ScreenHeight; ++i)
-      differ += std::memcmp(&stored.pixels[i * 3], &rgb_[i * 3], 3) != 0;
-    std::string actual = (std::filesystem::temp_directory_path() /
-                          ("test_screen_actual_" + std::to_string(getpid()) + ".png"))
-                             .string();
-    image::WritePng(actual, host::ScreenWidth, host::ScreenHeight, rgb_.data());
-    FAIL() << differ << " pixels differ from " << golden << "; this run's picture is " << actual;
-  }
+  for (int n = 0; n < 32; ++n) jis(2 + n * 2, 6, static_cast<std::uint16_t>(0x2821 + n)); // row 8
+  int column = 2;
+  for (int code = 0x80; code <= 0x9F; ++code)
+    Put(column++, 8, static_cast<std::uint16_t>(code), 0xE1);
+  for (int code : {0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xEE, 0xEF, 0xF0})
+    Put(column++, 8, static_cast<std::uint16_t>(code), 0xE1);
+  // A row 12 line going on in row 11 and in ANK, and an ANK box beside a row 12 box.
+  column = 2;
+  for (int i = 0; i < 4; ++i) column += jis(column, 10, 0x2C24);
+  for (int i = 0; i < 4; ++i) column += jis(column, 10, 0x2B24);
+  for (int i = 0; i < 4; ++i) Put(column++, 10, 0x95, 0xE1);
+  const std::uint16_t full[3][3] = {
+      {0x2C30, 0x2C50, 0x2C34}, {0x2C26, 0x2C60, 0x2C26}, {0x2C38, 0x2C58, 0x2C3C}};
+  const std::uint16_t ank[3][3] = {{0x98, 0x91, 0x99}, {0x96, 0x8F, 0x96}, {0x9A, 0x90, 0x9B}};
+  const std::uint16_t rounded[3][3] = {{0x9C, 0x91, 0x9D}, {0x96, 0x8F, 0x96}, {0x9E, 0x90, 0x9F}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      jis(2 + c * 2, 12 + r, full[r][c]);
+      Put(8 + c, 12 + r, ank[r][c], 0xE1);
+      Put(12 + c, 12 + r, rounded[r][c], 0xE1);
+    }
+  Render();
+  ExpectStoredPicture("box_sampler");
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "host/font.h"
 #include "host/headless.h"
 #include "host/pcf_font.h"
+#include "pc98/text_cells.h"
 #include "support/temp_dir.h"
 #include "test_guest.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -118,6 +120,73 @@ TEST(Font, OnlyAPictureDumpNeedsTheFont) {
   EXPECT_EQ(text_status, 7) << text_messages.str();
   EXPECT_EQ(png_status, 1);
   EXPECT_NE(png_messages.str().find("shnm8x16r.pcf.gz"), std::string::npos) << png_messages.str();
+}
+
+// The glyphs the character ROM has that the fonts alone leave blank, each drawn: the ANK
+// pictures of the control codes, arrows, suits and circles, units and the backslash, the
+// one-cell kana of NEC row 10 and the quotes and brackets of row 11.
+TEST(Font, EveryGlyphOfTheRomIsDrawn) {
+  host::Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load(error)) << error;
+  ASSERT_EQ(font.Notice(), "") << "xfonts-efont-unicode is set up with the others";
+  auto blank = [&](std::uint16_t word) {
+    for (std::uint8_t row : font.Cell(word))
+      if (row) return false;
+    return true;
+  };
+  struct Range {
+    const char* what;
+    std::uint16_t first, last; // cell words
+    int step;
+  };
+  const Range ranges[] = {
+      {"ANK control pictures", 0x01, 0x1B, 1},  {"ANK arrows", 0x1C, 0x1F, 1},
+      {"ANK suits and circles", 0xE8, 0xED, 1}, {"ANK units", 0xF1, 0xF7, 1},
+      {"ANK backslash", 0xFC, 0xFC, 1},         {"row 10 kana", 0x600A, 0x7E0A, 0x100},
+      {"row 11 quotes", 0x220B, 0x230B, 0x100}, {"row 11 marks", 0x700B, 0x7E0B, 0x100},
+  };
+  for (const Range& r : ranges)
+    for (int word = r.first; word <= r.last; word += r.step)
+      EXPECT_FALSE(blank(static_cast<std::uint16_t>(word))) << r.what << " " << std::hex << word;
+  // Blank as on the machine.
+  for (std::uint16_t word : {0x00, 0xF8, 0xFB, 0xFD, 0xFF})
+    EXPECT_TRUE(blank(word)) << std::hex << word;
+  // A broken bar at 7Ch: a gap in its middle; at 7Eh the tilde, not the overline of row 0.
+  const host::CellDots& bar = font.Cell(0x7C);
+  int gaps = 0;
+  for (int y = 4; y < 13; ++y) gaps += bar[y] == 0;
+  EXPECT_GT(gaps, 0);
+  EXPECT_EQ(font.Cell(0x7E)[0], 0);
+  EXPECT_FALSE(blank(0x7E));
+}
+
+// Without the Unicode fonts the programs still run; what those fonts give is blank, and the
+// notice says which file and package, once a run.
+TEST(Font, MissingUnicodeFontsAreToldOnce) {
+  TempDir fonts, out;
+  for (const char* name : {"shnm8x16r.pcf.gz", "shnmk16.pcf.gz"})
+    std::filesystem::copy_file(std::string(host::SystemFontDir) + "/" + name, fonts.File(name));
+  host::Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load({fonts.Path().string()}, error)) << error;
+  for (const std::string& part :
+       {std::string("f16.pcf.gz"), std::string("h16.pcf.gz"), std::string("xfonts-efont-unicode"),
+        std::string("NEC row 13"), fonts.Path().string()})
+    EXPECT_NE(font.Notice().find(part), std::string::npos) << part << " in: " << font.Notice();
+  pc98::CellPair circled_one = pc98::JisCells(0x2D21);
+  for (std::uint8_t row : font.Cell(circled_one.left)) EXPECT_EQ(row, 0);
+
+  setenv(host::FontDirVariable, fonts.Path().c_str(), 1);
+  std::ostringstream messages;
+  test_host::RunHeadless("run\npng " + out.File("a.png") + "\npng " + out.File("b.png") +
+                             "\ntap ESC\ntap ESC\nrun\n",
+                         &test_guest::Screens, messages);
+  unsetenv(host::FontDirVariable);
+  std::string said = messages.str();
+  std::size_t first = said.find("xfonts-efont-unicode");
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("xfonts-efont-unicode", first + 1), std::string::npos) << said;
 }
 
 } // namespace
