@@ -78,10 +78,11 @@ bool IsTitle(const ScreenView& v) {
          v.Count(0, 0, 320, 48, IsWhite) >= 40;
 }
 
-// A question: the frame's left side runs down the first text column.
+// A question: the frame's left side runs down its first full-width piece, the first two text
+// columns (its line is in the piece's dot 8, as the character ROM has it).
 bool IsQuestion(const ScreenView& v) {
   auto not_blue = [](Pixel p) { return !IsBlue(p); };
-  return v.Count(0, 16, 8, 384, not_blue) >= 300;
+  return v.Count(0, 16, 16, 384, not_blue) >= 300;
 }
 
 class WindowGameTest : public ::testing::Test {
