@@ -107,7 +107,8 @@ public:
 
     // The reverse takes the standard rows only (the NEC half-width rows duplicate single-byte
     // characters, and box drawing goes to row 12 by rule); where CP932 holds a character twice,
-    // the lower code wins, which is the standard row before the NEC and IBM additions.
+    // a code every PC-98 shows wins over one it leaves blank or only an optional ROM holds, and
+    // then the lower code, which is the standard row before the NEC and IBM additions.
     for (int row = 1; row <= JisRows; ++row) {
       if (IsNecRow(row)) continue;
       for (int cell = 1; cell <= JisCellsPerRow; ++cell) {
@@ -117,8 +118,17 @@ public:
             {cp, JisToSjis(static_cast<std::uint16_t>((row + 0x20) << 8 | (cell + 0x20)))});
       }
     }
+    // Blank on the PC-98, or held only by an optional ROM (rows 85 on).
+    auto blank = [](const ReverseEntry& e) {
+      std::uint16_t jis = SjisToJis(static_cast<std::uint8_t>(e.sjis >> 8),
+                                    static_cast<std::uint8_t>(e.sjis & 0xFF));
+      return BlankOnPc98(jis) || (jis >> 8) - 0x20 >= 85;
+    };
     std::stable_sort(reverse_.begin(), reverse_.end(),
-                     [](const ReverseEntry& a, const ReverseEntry& b) { return a.cp < b.cp; });
+                     [&](const ReverseEntry& a, const ReverseEntry& b) {
+                       if (a.cp != b.cp) return a.cp < b.cp;
+                       return !blank(a) && blank(b);
+                     });
   }
 
   char32_t Forward(int row, int cell) const { return forward_[JisIndex(row, cell)]; }
@@ -133,6 +143,17 @@ private:
   std::array<char32_t, JisRows * JisCellsPerRow> forward_{};
   std::vector<ReverseEntry> reverse_;
 };
+
+const JisTables& Tables();
+
+} // namespace
+
+bool BlankOnPc98(std::uint16_t jis) {
+  int row = (jis >> 8) - 0x20, cell = jis & 0xFF;
+  return row == 8 || (row == 2 && cell >= 0x3A && cell <= 0x7E) || (jis >= 0x7421 && jis <= 0x7426);
+}
+
+namespace {
 
 const JisTables& Tables() {
   static const JisTables tables; // built once, on first use; thread-safe initialisation

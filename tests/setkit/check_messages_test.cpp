@@ -266,6 +266,28 @@ const Fixture Fixtures[] = {
       "set.txt:44: warning: '─' (0x849F) at byte 3 (and 1 more time in this line) is box drawing "
       "of JIS row 8, which the PC-98's character ROM leaves blank; the game shows a blank there; "
       "use the NEC box-drawing character 0x86A2 instead (setkit import writes it for U+2500)"}},
+    {"LaterSymbolOfJisRow2WithANecTwin",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Choice(10, 1)] = "\x81\xE0\x81\xE6"; },
+     {"set.txt:49: warning: '≒' (0x81E0) at byte 1 is a symbol of JIS row 2, which the PC-98's "
+      "character ROM does not hold: shown blank on a PC-98; the window here draws it; use the NEC "
+      "row 13 character 0x8790 instead (setkit import writes it for U+2252)",
+      "set.txt:49: warning: '∵' (0x81E6) at byte 3 is a symbol of JIS row 2, which the PC-98's "
+      "character ROM does not hold: shown blank on a PC-98; the window here draws it; use the NEC "
+      "row 13 character 0x879A instead (setkit import writes it for U+2235)"}},
+    {"LaterSymbolOfJisRow2",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Choice(10, 2)] = "\x81\xB8\x81\xF4"; },
+     {"set.txt:50: warning: '∈' (0x81B8) at byte 1 is a symbol of JIS row 2, which the PC-98's "
+      "character ROM does not hold: shown blank on a PC-98; the window here draws it; replace it",
+      "set.txt:50: warning: '♪' (0x81F4) at byte 3 is a symbol of JIS row 2, which the PC-98's "
+      "character ROM does not hold: shown blank on a PC-98; the window here draws it; replace it"}},
+    {"KanjiAddedLast",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Choice(10, 3)] = "\xEA\x9F"; },
+     {"set.txt:51: warning: '堯' (0xEA9F) at byte 1 is one of the kanji JIS X 0208 added last, "
+      "which the PC-98's character ROM does not hold: shown blank on a PC-98; the window here "
+      "draws it; replace it"}},
     {"PastJisRow94",
      Input::ShiftJisSource,
      [](Lines& l) { l[Choice(9, 2)] = "\xFA\x40"; },
@@ -439,6 +461,9 @@ TEST(CheckMessagesTogether, EveryProblemOfADraftIsReportedInOneRun) {
                          "BadSecondByte",
                          "NoCharacterStartsHere",
                          "BoxDrawingOfJisRow8",
+                         "LaterSymbolOfJisRow2WithANecTwin",
+                         "LaterSymbolOfJisRow2",
+                         "KanjiAddedLast",
                          "PastJisRow94",
                          "OptionalRomRow",
                          "RepeatedQuestion",

@@ -34,6 +34,8 @@ const Conversion Conversions[] = {
     {"Japanese", "問題\n", "\x96\xE2\x91\xE8\r\n"},
     {"BoxDrawingToTheNecRow", "┌─┐│└┘╋\n",
      "\x86\xAE\x86\xA2\x86\xB2\x86\xA4\x86\xB6\x86\xBA\x86\xED\r\n"},
+    {"SymbolsOfRow2ToNecRow13WhereThePc98HasThem", "≒≡∫√⊥∠∵∩∪∈\n",
+     "\x87\x90\x87\x91\x87\x92\x87\x95\x87\x96\x87\x97\x87\x9A\x87\x9B\x87\x9C\x81\xB8\r\n"},
     {"YenAndOverlineAsThePc98ShowsThem", "¥100‾\n",
      "\x5C"
      "100\x7E\r\n"},

@@ -133,6 +133,7 @@ private:
       LoneLead,
       BadTrail,
       Row8,
+      BlankOnPc98,
       PastRow94,
       Optional,
       Unassigned
@@ -172,6 +173,8 @@ private:
           note(PastRow94, c.Code(), c.offset);
         else if (row == 8)
           note(Row8, c.Code(), c.offset);
+        else if (text::BlankOnPc98(jis))
+          note(BlankOnPc98, c.Code(), c.offset);
         else if (row >= 85)
           note(Optional, c.Code(), c.offset);
         else if (text::JisToUnicode(jis) == 0)
@@ -228,6 +231,23 @@ private:
         Warning(record, Glyph(f.code) + " at " + at +
                             " is box drawing of JIS row 8, which the "
                             "PC-98's character ROM leaves blank; the game shows a blank there; " +
+                            fix);
+        break;
+      }
+      case BlankOnPc98: {
+        std::uint16_t jis = text::SjisToJis(lead, trail);
+        char32_t cp = text::JisToUnicode(jis);
+        std::string what =
+            (jis >> 8) == 0x22 ? "a symbol of JIS row 2" : "one of the kanji JIS X 0208 added last";
+        std::string fix = "replace it";
+        std::uint8_t twin[2];
+        if (text::UnicodeToSjis(cp, twin) == 2 && (twin[0] << 8 | twin[1]) != f.code)
+          fix = "use the NEC row 13 character " +
+                Hex4(static_cast<std::uint16_t>(twin[0] << 8 | twin[1])) +
+                " instead (setkit import writes it for " + CodePoint(cp) + ")";
+        Warning(record, Glyph(f.code) + " at " + at + " is " + what +
+                            ", which the PC-98's character ROM does not hold: shown blank on a "
+                            "PC-98; the window here draws it; " +
                             fix);
         break;
       }
