@@ -128,4 +128,23 @@ TEST(SettingsTest, TheReadmeTableSaysWhatTheTableSays) {
                         << want;
 }
 
+// The launcher's manual page names every option and its variable.
+TEST(SettingsTest, TheManualPageNamesEverySetting) {
+  std::ifstream in(std::string(PALISANDER_SOURCE_DIR) + "/package/man/palisander.6");
+  ASSERT_TRUE(in) << "package/man/palisander.6";
+  std::stringstream page;
+  page << in.rdbuf();
+  for (const Setting& s : host::Settings()) {
+    std::string option = "\\-\\-" + std::string(s.name); // as roff writes --NAME
+    EXPECT_NE(page.str().find(option), std::string::npos) << "--" << s.name;
+    EXPECT_NE(page.str().find(std::string(s.variable)), std::string::npos) << s.variable;
+    std::string_view words = s.shortcuts;
+    while (!words.empty()) {
+      std::string_view word = words.substr(0, words.find('|'));
+      EXPECT_NE(page.str().find("\\-\\-" + std::string(word)), std::string::npos) << word;
+      words.remove_prefix(std::min(words.size(), word.size() + 1));
+    }
+  }
+}
+
 } // namespace
