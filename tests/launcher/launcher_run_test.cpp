@@ -139,4 +139,18 @@ TEST_F(LauncherRunTest, ABadLineOfTheSettingsFileIsReportedAndSkipped) {
   EXPECT_TRUE(fs::exists(dir.File("title.txt"))) << "the other lines hold\n" << out;
 }
 
+// The game by itself, started where there is no game, says where to start it.
+TEST_F(LauncherRunTest, TheGameAloneOutsideAGameFolderSaysWhereToGo) {
+  std::string script = TitleScript("title-script.txt", dir.File("title.txt"));
+  int status = 0;
+  std::string out = testing_support::RunCommand(
+      "cd " + start + " && env -u DISPLAY -u WAYLAND_DISPLAY PC98_FRONTEND=headless PC98_SCRIPT=" +
+          script + " " + QUIZ_PROGRAM + " </dev/null 2>&1",
+      status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out, "quiz: cannot open quiz.cfg: No such file or directory\n"
+                 "quiz: it reads quiz.cfg in the folder it starts in: start it in a game's "
+                 "folder, or start palisander, which finds the demo itself\n");
+}
+
 } // namespace
