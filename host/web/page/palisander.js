@@ -185,11 +185,13 @@
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
 
+  // Each on-screen key is the keyboard's key of its name, through the same table.
   for (const button of document.querySelectorAll('.key')) {
-    const make = Number(button.dataset.make);
     const id = (e) => 'pointer:' + e.pointerId;
     button.addEventListener('pointerdown', (e) => {
       e.preventDefault();
+      const make = keyTable.get(button.dataset.code);
+      if (make === undefined || status.state !== 'running') return;
       button.setPointerCapture(e.pointerId);
       button.classList.add('down');
       press(id(e), make);
