@@ -89,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;
-  host::terminal::FrameBuilder builder(depth);
+  // A builder keeps nothing from one screen to the next but its buffers, which cost more to
+  // make than to fill: one for each depth serves every input.
+  static host::terminal::FrameBuilder builders[2] = {
+      host::terminal::FrameBuilder(ColourDepth::Palette256),
+      host::terminal::FrameBuilder(ColourDepth::TrueColour)};
+  host::terminal::FrameBuilder& builder = builders[depth == ColourDepth::Palette256 ? 0 : 1];
   builder.SetAmbiguousWidth(ambiguous);
   host::terminal::FrameWriter writer(depth);
   ScreenModel model(columns, rows, ambiguous);

@@ -198,8 +198,12 @@ FrameBuilder::FrameBuilder(ColourDepth depth)
 FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
-  ComposeGraphics(screen, rgb_.data());
-  MeanHalves(rgb_.data(), *halves_);
+  if (screen.graphics_on) {
+    ComposeGraphics(screen, rgb_.data());
+    MeanHalves(rgb_.data(), *halves_);
+  } else {
+    *halves_ = CellHalves{}; // the means of a black layer, without reading its dots
+  }
   Rephase(screen, phase, out);
 }
 

@@ -22,11 +22,20 @@ int Distance(int r, int g, int b, int r2, int g2, int b2) {
   return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
 }
 
-void AppendNumber(int v, std::string& out) {
-  out += std::to_string(v);
-}
-
 } // namespace
+
+void AppendNumber(int v, std::string& out) {
+  // Written for every colour and move of a frame: digits into a buffer, no string made.
+  char digits[12];
+  int n = 0;
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (v < 0) out += '-';
+  while (n > 0) out += digits[--n];
+}
 
 ColourDepth ChooseColourDepth(const char* colorterm) {
   if (colorterm &&

@@ -28,4 +28,7 @@ int NearestPaletteIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 void AppendColourParameters(TermColour colour, bool background, ColourDepth depth,
                             std::string& out);
 
+// `v` in decimal, as escape sequences carry their numbers.
+void AppendNumber(int v, std::string& out);
+
 } // namespace host::terminal

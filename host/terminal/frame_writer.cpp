@@ -18,10 +18,6 @@ bool IsBoxOrBlock(char32_t cp) {
   return cp >= 0x2500 && cp <= 0x259F;
 }
 
-void AppendNumber(int v, std::string& out) {
-  out += std::to_string(v);
-}
-
 // `text` cut into lines of at most `width` columns at its spaces (a word longer than a line is
 // cut where the line ends).
 std::vector<std::string> WrapWords(const std::string& text, int width) {

@@ -3,7 +3,6 @@
 #include "host/char_width.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_terminal {
@@ -14,7 +13,7 @@ ScreenModel::ScreenModel(int columns, int rows, int ambiguous)
     : columns_(columns), rows_(rows), ambiguous_(ambiguous),
       cells_(static_cast<std::size_t>(columns * rows)) {}
 
-void ScreenModel::Feed(const std::string& bytes) {
+void ScreenModel::Feed(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -31,53 +30,69 @@ void ScreenModel::Feed(const std::string& bytes) {
     char32_t cp = b;
     int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     if (more) cp = b & (0x3F >> more);
+    if (bytes.size() - i <= static_cast<std::size_t>(more))
+      throw std::runtime_error("unfinished UTF-8 sequence");
     for (int k = 0; k < more; ++k) cp = cp << 6 | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
     ++i;
     Put(cp);
   }
 }
 
-void ScreenModel::Csi(const std::string& params, char final_byte) {
+void ScreenModel::Csi(std::string_view params, char final_byte) {
   if (!params.empty() && params[0] == '?') return; // modes
-  std::vector<int> p;
-  std::size_t start = 0;
-  while (start <= params.size()) {
-    std::size_t end = params.find(';', start);
-    if (end == std::string::npos) end = params.size();
-    p.push_back(end > start ? std::atoi(params.substr(start, end - start).c_str()) : 0);
-    start = end + 1;
+  // The writer sends a handful of numbers at most: a fixed array keeps the fuzzer's model of
+  // the terminal from allocating for every sequence it reads.
+  constexpr int MaxParams = 32;
+  int values[MaxParams] = {};
+  int count = 1;
+  bool digits = true; // still in the number's leading digits, as atoi reads them
+  for (char ch : params) {
+    if (ch == ';') {
+      if (count == MaxParams) throw std::runtime_error("too many parameters");
+      ++count;
+      digits = true;
+    } else if (digits && ch >= '0' && ch <= '9') {
+      int& v = values[count - 1];
+      if (v > 99999) throw std::runtime_error("a parameter out of range");
+      v = v * 10 + (ch - '0');
+    } else {
+      digits = false;
+    }
   }
+  auto p = [&](int k) {
+    if (k >= count) throw std::out_of_range("a missing parameter");
+    return values[k];
+  };
   switch (final_byte) {
   case 'H':
-    row_ = (p.size() > 0 && p[0] ? p[0] : 1) - 1;
-    column_ = (p.size() > 1 && p[1] ? p[1] : 1) - 1;
+    row_ = (p(0) ? p(0) : 1) - 1;
+    column_ = (count > 1 && p(1) ? p(1) : 1) - 1;
     return;
   case 'G':
-    column_ = (p[0] ? p[0] : 1) - 1;
+    column_ = (p(0) ? p(0) : 1) - 1;
     return;
   case 'J':
-    if (p[0] != 2) throw std::runtime_error("only whole clears are expected");
+    if (p(0) != 2) throw std::runtime_error("only whole clears are expected");
     for (ModelCell& c : cells_) c = ModelCell{U' ', 1, 0, pen_.bg, false, pen_.bg_set, false};
     ++clears_;
     last_ = -1;
     return;
   case 'm':
-    for (std::size_t k = 0; k < p.size(); ++k) {
-      if (p[k] == 0) {
+    for (int k = 0; k < count; ++k) {
+      if (p(k) == 0) {
         pen_ = ModelCell{};
-      } else if (p[k] == 4) {
+      } else if (p(k) == 4) {
         pen_.underline = true;
-      } else if (p[k] == 24) {
+      } else if (p(k) == 24) {
         pen_.underline = false;
-      } else if (p[k] == 38 || p[k] == 48) {
-        bool fore = p[k] == 38;
+      } else if (p(k) == 38 || p(k) == 48) {
+        bool fore = p(k) == 38;
         host::terminal::TermColour c = 0;
-        if (p.at(k + 1) == 5) {
-          c = static_cast<host::terminal::TermColour>(p.at(k + 2));
+        if (p(k + 1) == 5) {
+          c = static_cast<host::terminal::TermColour>(p(k + 2));
           k += 2;
         } else {
-          c = static_cast<host::terminal::TermColour>(p.at(k + 2) << 16 | p.at(k + 3) << 8 |
-                                                      p.at(k + 4));
+          c = static_cast<host::terminal::TermColour>(p(k + 2) << 16 | p(k + 3) << 8 | p(k + 4));
           k += 4;
         }
         (fore ? pen_.fg : pen_.bg) = c;

@@ -7,7 +7,7 @@
 
 #include "host/terminal/colours.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_terminal {
@@ -25,13 +25,14 @@ class ScreenModel {
 public:
   ScreenModel(int columns, int rows, int ambiguous = 1);
 
-  void Feed(const std::string& bytes);
+  void Feed(std::string_view bytes);
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
   // How many times the screen was cleared whole.
   int Clears() const { return clears_; }
 
 private:
-  void Csi(const std::string& params, char final_byte);
+  // The parameters as the sequence carries them, without its ESC [ and final byte.
+  void Csi(std::string_view params, char final_byte);
   void Put(char32_t cp);
   void Blank(int row, int column);
 
