@@ -1,12 +1,13 @@
 // Streams over the host's files with the MS-DOS run time's modes. A fixed pool, as DOS has:
 // FILES=20 less the five handles every program starts with.
 //
-// A file opened for writing is written to a temporary file beside it, which replaces the file
-// only when the stream is closed and every byte reached the disk, so a full disk or an I/O
-// error never leaves a half-written file where a good one was. Devices are written directly.
+// A file opened for writing replaces the old one only when the stream is closed and every byte
+// reached the disk, so a full disk or an I/O error never leaves a half-written file where a
+// good one was (files/replace_file.h).
 #include "dos/stdio.h"
 
 #include "dos/file_names.h"
+#include "files/replace_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,8 +34,7 @@ struct FILE {
   int pushed = Eof; // one byte given back by the formatted read
   unsigned char buffer[BufferSize];
   int head = 0, length = 0; // read: next byte and bytes held; write: bytes held
-  std::string final_path;   // write through a temporary file: the file it replaces
-  std::string temp_path;
+  files::Replacement out;   // writing: what the bytes go to until the stream is closed
 };
 
 namespace {
@@ -88,23 +88,14 @@ void Reset(FILE* f) {
   f->writing = f->text = f->at_end = f->error = false;
   f->pushed = Eof;
   f->head = f->length = 0;
-  f->final_path.clear();
-  f->temp_path.clear();
-}
-
-bool WriteAll(int fd, const unsigned char* bytes, int count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, bytes, static_cast<size_t>(count));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    count -= static_cast<int>(n);
-  }
-  return true;
+  f->out.Abandon();
 }
 
 bool Flush(FILE* f) {
-  if (f->length > 0 && !f->error && !WriteAll(f->fd, f->buffer, f->length)) f->error = true;
+  std::string why;
+  if (f->length > 0 && !f->error &&
+      !f->out.Write(f->buffer, static_cast<std::size_t>(f->length), why))
+    f->error = true;
   f->length = 0;
   return !f->error;
 }
@@ -127,50 +118,12 @@ int RawByte(FILE* f) {
   return f->buffer[f->head++];
 }
 
-// A temporary name beside the target, unique among processes and streams.
-int CreateBeside(const std::string& target, std::string& temp) {
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp =
-        dir + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 bool OpenForWriting(FILE* f, const char* name) {
   HostName place = PlaceDosName(name);
   if (!place.ok) return Fail(name, place.reason.c_str()), false;
-  struct stat st;
-  bool exists = stat(place.path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return Fail(name, std::strerror(EISDIR)), false;
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or pipe cannot be replaced; write to it as it is.
-    f->fd = ::open(place.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (f->fd < 0) return Fail(name, std::strerror(errno)), false;
-    return true;
-  }
-  // A file the user may not write stays as it is, although its directory would let the
-  // temporary file replace it.
-  if (exists && ::access(place.path.c_str(), W_OK) != 0)
-    return Fail(name, std::strerror(errno)), false;
-  // Replace the file a symbolic link points at, not the link.
-  std::string target = place.path;
-  if (exists) {
-    if (char* real = realpath(place.path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  f->fd = CreateBeside(target, f->temp_path);
-  if (f->fd < 0) return Fail(name, std::strerror(errno)), false;
-  if (exists) fchmod(f->fd, st.st_mode & 07777);
-  f->final_path = target;
+  std::string why;
+  if (!f->out.Begin(place.path, why)) return Fail(name, why.c_str()), false;
+  f->fd = f->out.Fd();
   return true;
 }
 
@@ -220,13 +173,11 @@ int fclose(FILE* f) {
   if (!Pool().Owns(f)) return Eof;
   bool ok = true;
   if (f->writing) {
-    ok = Flush(f);
-    if (ok && !f->temp_path.empty() && ::fsync(f->fd) != 0) ok = false;
-  }
-  if (::close(f->fd) != 0) ok = false;
-  if (!f->temp_path.empty()) {
-    if (ok && ::rename(f->temp_path.c_str(), f->final_path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(f->temp_path.c_str());
+    std::string why;
+    ok = Flush(f) && f->out.Commit(why);
+    f->out.Abandon(); // after a failure only the temporary file goes
+  } else if (::close(f->fd) != 0) {
+    ok = false;
   }
   Reset(f);
   return ok ? 0 : Eof;

@@ -1,5 +1,6 @@
 #include "host/dumps.h"
 
+#include "files/replace_file.h"
 #include "host/compose.h"
 #include "host/screen_text.h"
 #include "host/terminal_text.h"
@@ -48,15 +49,11 @@ const char* GrcgName(pc98::GrcgMode mode) {
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = path + ": cannot create the file: " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) error = path + ": cannot write the file: " + std::strerror(errno);
-  return ok;
+  std::string why;
+  bool created = false;
+  if (files::ReplaceFile(path, bytes, why, &created)) return true;
+  error = path + (created ? ": cannot write the file: " : ": cannot create the file: ") + why;
+  return false;
 }
 
 } // namespace

@@ -32,12 +32,7 @@ std::string_view StripComment(std::string_view line) {
   return line;
 }
 
-bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error) {
-  std::size_t split = 0;
-  while (split < line.size() && !IsBlank(line[split])) ++split;
-  std::string word = Upper(line.substr(0, split));
-  std::string_view rest = Trim(line.substr(split));
-
+bool KindOf(std::string_view word, CommandKind& kind) {
   static constexpr struct {
     const char* name;
     CommandKind kind;
@@ -50,13 +45,76 @@ bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error)
                   {"TERMINAL", CommandKind::Terminal},
                   {"STATE", CommandKind::State},
                   {"PNG", CommandKind::Png}};
-  bool known = false;
-  for (const auto& c : commands)
-    if (word == c.name) {
-      cmd.kind = c.kind;
-      known = true;
+  for (const auto& c : commands) {
+    std::string_view name = c.name;
+    if (word.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(word[i])) == name[i];
+    if (same) {
+      kind = c.kind;
+      return true;
     }
-  if (!known) {
+  }
+  return false;
+}
+
+bool IsFileCommand(CommandKind kind) {
+  return kind == CommandKind::Text || kind == CommandKind::Terminal || kind == CommandKind::State ||
+         kind == CommandKind::Png;
+}
+
+// A file name in double quotes, where spaces and # belong to the name, \" is a quote and \\ a
+// backslash. `quoted` starts at the opening quote; after the closing one only a comment may
+// follow.
+bool UnquoteFile(std::string_view quoted, std::string& file, std::string& error) {
+  file.clear();
+  std::size_t i = 1;
+  for (; i < quoted.size() && quoted[i] != '"'; ++i) {
+    if (quoted[i] == '\\' && i + 1 < quoted.size() &&
+        (quoted[i + 1] == '"' || quoted[i + 1] == '\\'))
+      ++i;
+    file += quoted[i];
+  }
+  if (i >= quoted.size()) {
+    error = "the file name's closing quote is missing";
+    return false;
+  }
+  std::string_view after = Trim(quoted.substr(i + 1));
+  if (!after.empty() && after.front() != '#') {
+    error = "only a comment may follow the quoted file name";
+    return false;
+  }
+  if (file.empty()) {
+    error = "the quoted file name is empty";
+    return false;
+  }
+  return true;
+}
+
+// Where a file command's file name begins in the line (after the command, and after the
+// column count of terminal); npos when the line has none.
+std::size_t FileStart(std::string_view line, CommandKind kind) {
+  std::size_t at = 0;
+  int words = kind == CommandKind::Terminal ? 2 : 1;
+  for (int w = 0; w < words; ++w) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+  }
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  return at < line.size() ? at : std::string_view::npos;
+}
+
+// `file`, when given, is the file name already taken from a quoted form; `line` then ends
+// before it.
+bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error,
+                  const std::string* file = nullptr) {
+  std::size_t split = 0;
+  while (split < line.size() && !IsBlank(line[split])) ++split;
+  std::string word = Upper(line.substr(0, split));
+  std::string_view rest = Trim(line.substr(split));
+
+  if (!KindOf(word, cmd.kind)) {
     error = "unknown command \"" + std::string(line.substr(0, split)) +
             "\" (run, wait, down, up, tap, text, terminal, state, png)";
     return false;
@@ -103,6 +161,10 @@ bool ParseCommand(std::string_view line, ScriptCommand& cmd, std::string& error)
   case CommandKind::Text:
   case CommandKind::State:
   case CommandKind::Png:
+    if (file) {
+      cmd.file = *file;
+      return true;
+    }
     if (rest.empty()) {
       error = name + " needs a file name";
       return false;
@@ -149,20 +211,52 @@ bool ParseScript(std::string_view text, Script& script, std::vector<ScriptError>
   errors.clear();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
   int number = 0;
+  std::string_view previous; // the last line that gave a command
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    line = Trim(StripComment(line));
-    if (line.empty()) continue;
+    // A script of many equal lines (a flood of taps) parses each kind of line once.
+    if (!previous.empty() && line == previous) {
+      script.commands.push_back(script.commands.back());
+      script.commands.back().line = number;
+      continue;
+    }
     ScriptCommand cmd;
     cmd.line = number;
     std::string error;
-    if (ParseCommand(line, cmd, error))
+    // A zero byte would end the line's words where nobody sees it ("run" followed by a NUL
+    // is no command "run"); a script is text.
+    if (std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+      errors.push_back({number, "a zero byte (NUL) at column " + std::to_string(nul + 1) +
+                                    "; a script is text"});
+      continue;
+    }
+    // A quoted file name is taken before comments are looked for: a # in it is part of it.
+    std::string_view trimmed = Trim(line);
+    std::size_t split = 0;
+    while (split < trimmed.size() && !IsBlank(trimmed[split])) ++split;
+    CommandKind kind;
+    std::size_t at = KindOf(trimmed.substr(0, split), kind) && IsFileCommand(kind)
+                         ? FileStart(trimmed, kind)
+                         : std::string_view::npos;
+    bool ok;
+    if (at != std::string_view::npos && trimmed[at] == '"') {
+      std::string file;
+      ok = UnquoteFile(trimmed.substr(at), file, error) &&
+           ParseCommand(Trim(trimmed.substr(0, at)), cmd, error, &file);
+    } else {
+      std::string_view command = Trim(StripComment(line));
+      if (command.empty()) continue;
+      ok = ParseCommand(command, cmd, error);
+    }
+    if (ok) {
       script.commands.push_back(std::move(cmd));
-    else
+      previous = line;
+    } else {
       errors.push_back({number, std::move(error)});
+    }
   }
   return errors.empty();
 }

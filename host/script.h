@@ -13,7 +13,8 @@
 //   png FILE       write the composed screen as a PNG
 //
 // KEY is a name (ESC, RETURN, SHIFT, CTRL, TAB, SPACE, BS, KP0-KP9, 0-9, A-Z, F1-F10, UP, DOWN,
-// LEFT, RIGHT) or a raw PC-98 key code 0x00-0x7F. FILE is the rest of the line.
+// LEFT, RIGHT) or a raw PC-98 key code 0x00-0x7F. FILE is the rest of the line, or a name in
+// double quotes (\" a quote, \\ a backslash), in which spaces and # are part of the name.
 #pragma once
 
 #include <cstdint>

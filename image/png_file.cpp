@@ -1,5 +1,7 @@
 #include "image/png_file.h"
 
+#include "files/replace_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,33 +28,33 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
                         std::to_string(height) + " pixels");
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    SetError(error, path + ": cannot create the file: " + std::strerror(errno));
-    return false;
-  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_stdio(&image, f, 0, pixels, 0, nullptr) != 0;
+  // Encoded whole first, so the file is only touched once there is something complete to put
+  // in its place.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr) != 0;
+  std::vector<std::uint8_t> bytes(ok ? size : 0);
+  if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr) != 0;
   std::string cause = ok ? "" : image.message;
   png_image_free(&image);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    if (ok) cause = std::strerror(errno);
-    ok = false;
-  }
-  if (std::fclose(f) != 0 && ok) {
-    cause = std::strerror(errno);
-    ok = false;
-  }
   if (!ok) {
-    std::remove(path.c_str()); // no half-written picture left behind
-    SetError(error, path + ": cannot write the PNG: " + cause);
+    SetError(error, path + ": cannot encode the PNG: " + cause);
+    return false;
   }
-  return ok;
+  std::string why;
+  bool created = false;
+  if (!files::ReplaceFile(path, {reinterpret_cast<const char*>(bytes.data()), size}, why,
+                          &created)) {
+    SetError(error,
+             path + (created ? ": cannot write the PNG: " : ": cannot create the file: ") + why);
+    return false;
+  }
+  return true;
 }
 
 bool ReadPng(const std::string& path, RgbImage& out, std::string* error) {

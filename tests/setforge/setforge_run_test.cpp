@@ -259,7 +259,9 @@ TEST_F(SetforgeRun, TargetDirectoryNotWritable) {
     GTEST_SKIP() << "the build tree is out of an ordinary user's reach";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "file open error");
-  EXPECT_EQ(run.err, "setforge: ro/set.q: " + std::string(std::strerror(EACCES)) + "\n");
+  // The directory is what refuses, so it is named.
+  EXPECT_EQ(run.err, "setforge: ro/set.q: cannot create a file in the directory ro: " +
+                         std::string(std::strerror(EACCES)) + "\n");
   EXPECT_EQ(Entries("ro"), "set.txt ");
   EXPECT_EQ(read_only.status, 1);
   EXPECT_EQ(read_only.out, "file open error");

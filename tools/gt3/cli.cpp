@@ -1,6 +1,7 @@
 #include "tools/gt3/cli.h"
 
 #include "common/exit_status.h"
+#include "files/replace_file.h"
 #include "tools/gt3/gt3_format.h"
 #include "tools/gt3/line_art.h"
 #include "tools/gt3/png_io.h"
@@ -135,26 +136,14 @@ std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes)
   return {};
 }
 
-// Written beside the target and renamed over it, so that a failed run leaves the old file as
-// it was and no half-written one.
+// Empty on success, else why not; the old file stays as it was on a failure.
 std::string WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string partial = path + ".partial";
-  errno = 0;
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  if (!out) return std::string("cannot create the file: ") + (errno ? std::strerror(errno) : "?");
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::remove(partial.c_str());
-    return "cannot write the file";
-  }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::string why = std::string("cannot write the file: ") + std::strerror(errno);
-    std::remove(partial.c_str());
-    return why;
-  }
-  return {};
+  std::string why;
+  bool created = false;
+  if (files::ReplaceFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, why,
+                         &created))
+    return {};
+  return (created ? "cannot write the file: " : "cannot create the file: ") + why;
 }
 
 bool IsGameSize(const Options& o) {

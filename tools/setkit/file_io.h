@@ -8,9 +8,8 @@ namespace setkit {
 // False with a reason ("No such file or directory") when the file cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
 
-// Writes a temporary file beside `path` and renames it into place, so that `path` is either
-// untouched or complete. A path that is no regular file (a device, a pipe) is written to
-// directly, and a symbolic link keeps pointing at the file it names.
+// Puts `data` in place of `path` as every program of the project replaces a file
+// (files/replace_file.h): `path` is either untouched or complete.
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error);
 
 } // namespace setkit

@@ -184,6 +184,20 @@ std::string Trimmed(const std::string& dump) {
   return out;
 }
 
+// A file name as the headless script takes it whole: in quotes, so spaces and # stay in it.
+std::string ScriptFile(const fs::path& path) {
+  std::string quoted = "\"";
+  for (char c : path.string()) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+bool HasLineBreak(const fs::path& path) {
+  return path.string().find_first_of("\r\n") != std::string::npos;
+}
+
 class TempDirectory {
 public:
   explicit TempDirectory(std::string& why) {
@@ -266,11 +280,16 @@ bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err
   }
 
   // Every question is answered with keypad 1; the dumps are taken while a screen waits.
+  if (HasLineBreak(dir) || HasLineBreak(out_dir)) {
+    err << "setkit: " << (HasLineBreak(out_dir) ? out_dir : dir).string()
+        << ": error: a directory whose name holds a line break cannot be given to the game\n";
+    return false;
+  }
   std::string text_dump =
       options.ambiguous ? "terminal " + std::to_string(options.ambiguous) + " " : "text ";
   auto dump = [&](const std::string& screen) {
-    return options.text ? text_dump + (dir / (screen + ".txt")).string()
-                        : "png " + (out_dir / (screen + ".png")).string();
+    return options.text ? text_dump + ScriptFile(dir / (screen + ".txt"))
+                        : "png " + ScriptFile(out_dir / (screen + ".png"));
   };
   std::vector<std::string> screens = PreviewScreens();
   std::string script = "run\n" + dump(screens.front()) + "\ntap KP1\nrun\n";
