@@ -11,3 +11,11 @@ void ReadField(dos::FILE* in, char* field, int size) {
     if (field[j] == 0) return;
   }
 }
+
+void ReadField(const std::uint8_t* bytes, int length, int& at, char* field, int size) {
+  for (int j = 0; j < size; ++j) {
+    std::uint8_t c = at < length ? bytes[at++] : static_cast<std::uint8_t>(dos::Eof & 0xFF);
+    field[j] = static_cast<char>(UnscrambleByte(c));
+    if (field[j] == 0) return;
+  }
+}

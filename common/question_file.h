@@ -32,3 +32,6 @@ inline constexpr int QuestionsPerSet = 50;
 // Reads the next record into field[0..size-1]: stops after the terminator (stored as 0) or when
 // the field is full. Takes exactly the bytes it stores; makes no end-of-file test.
 void ReadField(dos::FILE* in, char* field, int size);
+// The same over `length` bytes in memory, from bytes[at] on; `at` moves past what was taken, and
+// a read past the end takes the end-of-file value, as from a stream.
+void ReadField(const std::uint8_t* bytes, int length, int& at, char* field, int size);

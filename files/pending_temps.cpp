@@ -22,7 +22,6 @@ Slot slots[SlotCount];
 constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int SignalCount = sizeof Signals / sizeof Signals[0];
 struct sigaction previous[SignalCount];
-std::atomic<bool> installed{false};
 
 void OnSignal(int sig, siginfo_t* info, void* context) {
   int saved_errno = errno;
@@ -48,11 +47,14 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
   raise(sig);
 }
 
+// Also after a program has put its own handler in place of ours: ours goes back in front of it.
+// While a handler other than ours is in place ours cannot run, so `previous` is not read while
+// it changes.
 void Install() {
-  if (installed.exchange(true)) return;
   for (int i = 0; i < SignalCount; ++i) {
     struct sigaction old = {};
     if (sigaction(Signals[i], nullptr, &old) != 0) continue;
+    if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction == OnSignal) continue;
     // An ignored signal does not end the process, so there is nothing to clean up for it.
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
     previous[i] = old;

@@ -7,8 +7,8 @@
 namespace files {
 
 // Slot of the named file, or -1 when the table is full (the file is then simply not removed on
-// a signal). The first call installs the handlers for the signals whose action is the default;
-// a program's own handler is kept and called after the files are removed.
+// a signal). Puts the handler in place for each of the signals that is not ignored; a
+// program's own handler is kept and called after the files are removed.
 int RememberTemp(const char* path);
 void ForgetTemp(int slot); // -1 is ignored
 

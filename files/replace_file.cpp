@@ -84,7 +84,7 @@ int CreateTemp(const std::string& target, mode_t mode, std::string& temp, std::s
   std::string base = BaseName(target).substr(0, NAME_MAX - 22);
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = DirPrefix(target) + "." + base + "." + RandomTag() + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno == EEXIST) continue;
     int error = errno;
@@ -121,10 +121,11 @@ bool CopyInto(int from, const std::string& target, std::string& why) {
   int to = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (to < 0) return why = Reason(errno), false;
   bool ok = true;
-  if (size > 0) {
-    int r = ::posix_fallocate(to, 0, size);
-    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) ok = false, why = Reason(r);
-  }
+  // Only the room is claimed, the file's size and bytes stay; a file system that cannot do it
+  // is written without.
+  if (size > 0 && ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS && errno != EINVAL)
+    ok = false, why = Reason(errno);
   unsigned char chunk[65536];
   for (off_t at = 0; ok && at < size;) {
     ssize_t n = ::pread(from, chunk, sizeof chunk, at);

@@ -8,6 +8,12 @@
 
 char Buf[BufRows][BufRowSize];
 
+// The bytes of the question file as they were written: the read-back takes them from here, so
+// the listing shows what this run wrote, also into a device or a pipe that cannot be read
+// again, and never the records of another run that replaced the file meanwhile.
+static std::uint8_t Written[BufRows * BufRowSize];
+static int WrittenCount;
+
 namespace {
 
 [[noreturn]] void Fail(const char* message) {
@@ -50,16 +56,14 @@ int SetforgeMain(int argc, char** argv) {
   // A failed write must not pass for a finished set; the old file, if any, is still there.
   if (dos::fclose(out) != 0 || !written) Fail("file write error");
 
-  if ((in = dos::fopen(fdst, "rb")) == nullptr) Fail("file open error");
   // Records beyond Buf's rows (only a source with zero bytes makes them) are listed a rowful
   // at a time.
-  int listed = 0;
+  int listed = 0, at = 0;
   for (; records - listed > BufRows; listed += BufRows) {
-    ReadBack(in, BufRows);
+    ReadBack(at, BufRows);
     ListRecords(BufRows);
   }
-  ReadBack(in, records - listed);
-  dos::fclose(in);
+  ReadBack(at, records - listed);
   ListRecords(records - listed);
 
   dos::printf("Complete ! Strike any key...\n");
@@ -81,12 +85,18 @@ int ReadRows(dos::FILE* in) {
   return i;
 }
 
+static bool Put(std::uint8_t b, dos::FILE* out) {
+  if (WrittenCount < static_cast<int>(sizeof Written)) Written[WrittenCount++] = b;
+  return dos::fputc(b, out) != dos::Eof;
+}
+
 bool WriteRecords(dos::FILE* out, int counter) {
+  WrittenCount = 0;
   std::uint8_t stored[BufRowSize];
   for (int i = 0; i < counter; ++i) {
     int n = ForgeRow(Buf[i], stored);
     for (int j = 0; j < n; ++j)
-      if (dos::fputc(stored[j], out) == dos::Eof) return false;
+      if (!Put(stored[j], out)) return false;
   }
   return true;
 }
@@ -111,8 +121,8 @@ int CountRecords(int counter) {
   return records;
 }
 
-void ReadBack(dos::FILE* in, int count) {
-  for (int i = 0; i < count; ++i) ReadField(in, Buf[i], BufRowSize);
+void ReadBack(int& at, int count) {
+  for (int i = 0; i < count; ++i) ReadField(Written, WrittenCount, at, Buf[i], BufRowSize);
 }
 
 void ListRecords(int count) {

@@ -1,5 +1,5 @@
 // The text-to-question converter: every line of FILE-NAME.txt becomes one scrambled record of
-// FILE-NAME.q, which is then read back and listed for checking.
+// FILE-NAME.q; the bytes written are then read back and listed for checking.
 #pragma once
 
 #include "common/forge_row.h"
@@ -23,5 +23,6 @@ int SetforgeMain(int argc, char** argv);
 int ReadRows(dos::FILE* in);                    // source lines into Buf; the rows filled
 bool WriteRecords(dos::FILE* out, int counter); // false when a write failed
 int CountRecords(int counter);                  // records the written file holds
-void ReadBack(dos::FILE* in, int count);        // that many records into Buf's first rows
+// The next `count` records of what WriteRecords wrote, from byte `at` on, into Buf's first rows.
+void ReadBack(int& at, int count);
 void ListRecords(int count);

@@ -12,6 +12,7 @@
 #include "tools/setkit/terminal_width.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -74,6 +75,37 @@ std::string FindPictures(const std::string& given, const std::string& question_f
   return "";
 }
 
+// A signal that would end setkit while a preview is made: it is held until the game has been
+// ended and the working directory removed, then setkit dies of it as it would have.
+volatile std::sig_atomic_t Stopping = 0;
+
+class SignalsHeld {
+public:
+  SignalsHeld() {
+    for (int i = 0; i < Count; ++i) {
+      struct sigaction note = {};
+      note.sa_handler = [](int sig) { Stopping = sig; };
+      sigemptyset(&note.sa_mask);
+      // No SA_RESTART: the wait for the game returns, so the game is ended at once.
+      held_[i] = ::sigaction(Signals[i], nullptr, &old_[i]) == 0 && old_[i].sa_handler != SIG_IGN &&
+                 ::sigaction(Signals[i], &note, nullptr) == 0;
+    }
+  }
+  ~SignalsHeld() {
+    for (int i = 0; i < Count; ++i)
+      if (held_[i]) ::sigaction(Signals[i], &old_[i], nullptr);
+    if (Stopping) ::raise(Stopping);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+  static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+  static constexpr int Count = 3;
+  struct sigaction old_[Count] = {};
+  bool held_[Count] = {};
+};
+
 // Runs `program` in `dir` with the headless front-end on `script`; its messages go to `log`.
 int RunHeadless(const std::string& program, const fs::path& dir, const fs::path& script,
                 const fs::path& log, std::string& why) {
@@ -96,11 +128,14 @@ int RunHeadless(const std::string& program, const fs::path& dir, const fs::path&
     ::_exit(exit_status::CannotStart);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
+  if (Stopping) ::kill(pid, Stopping);
+  while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
       why = std::strerror(errno);
       return -1;
     }
+    if (Stopping) ::kill(pid, Stopping);
+  }
   if (!WIFEXITED(status)) {
     why = "the game was stopped by signal " + std::to_string(WTERMSIG(status));
     return -1;
@@ -230,6 +265,7 @@ std::vector<std::string> PreviewScreens() {
 }
 
 bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err) {
+  SignalsHeld held; // outlives the working directory, which is gone before setkit dies
   std::string data, why;
   if (!ReadWholeFile(options.question_file, data, why)) {
     err << options.question_file << ": error: cannot read it: " << why << "\n";
