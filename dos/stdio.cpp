@@ -118,6 +118,17 @@ int RawByte(FILE* f) {
   return f->buffer[f->head++];
 }
 
+// DOS has files and directories only: a directory, a device or a FIFO is no file to read (a
+// device would never end, a FIFO could block for ever). nullptr for a regular file.
+const char* NotAFile(int fd, struct stat& st) {
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(st.st_mode)) return "it is a FIFO, not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file";
+  return "it is not a file";
+}
+
 bool OpenForWriting(FILE* f, const char* name) {
   HostName place = PlaceDosName(name);
   if (!place.ok) return Fail(name, place.reason.c_str()), false;
@@ -158,13 +169,16 @@ FILE* fopen(const char* name, const char* mode) {
   }
   HostName found = FindDosName(name);
   if (!found.ok) return Fail(name, found.reason.c_str());
-  int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so a FIFO with no writer cannot hold the program in open for good.
+  int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return Fail(name, std::strerror(errno));
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const char* not_a_file = NotAFile(fd, st);
+  if (not_a_file) {
     ::close(fd);
-    return Fail(name, std::strerror(EISDIR)); // DOS opens no directory as a file
+    return Fail(name, not_a_file);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   f->fd = fd;
   return f;
 }

@@ -1,8 +1,9 @@
 // Streams as the MS-DOS run time gives them to a program: "rt" drops every 0x0D byte and ends
 // the stream at the first 0x1A; "rb" and "wb" pass every byte. File names are DOS names: a
 // backslash separates directories, a drive prefix is refused, and a name that does not exist
-// as written is looked up case-blind, one path component at a time. A file opened for writing
-// replaces the old one only when it is closed without a failed write.
+// as written is looked up case-blind, one path component at a time. Only a regular file opens
+// for reading: a directory, a device or a FIFO does not, as DOS had none of them to read. A
+// file opened for writing replaces the old one only when it is closed without a failed write.
 #pragma once
 
 namespace dos {

@@ -18,13 +18,27 @@ constexpr const char* FallbackFile = "f16.pcf.gz";
 constexpr const char* HalfFallbackFile = "h16.pcf.gz";
 constexpr const char* FallbackPackage = "xfonts-efont-unicode";
 
+// The first of the directories that has an entry of that name, whatever it is.
 std::string FindFile(const std::vector<std::string>& directories, const char* name) {
   for (const std::string& dir : directories) {
     std::filesystem::path path = std::filesystem::path(dir) / name;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return path.string();
+    if (std::filesystem::exists(path, ec)) return path.string();
   }
   return {};
+}
+
+// Empty for a regular file, else what the entry is instead: a font is read from files only.
+std::string NotAFontFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (fs::is_regular_file(st)) return {};
+  const char* what = fs::is_directory(st)                                 ? "a directory"
+                     : fs::is_fifo(st)                                    ? "a FIFO"
+                     : fs::is_character_file(st) || fs::is_block_file(st) ? "a device"
+                                                                          : "not a file";
+  return "the font file " + path + " is " + what + ", not a font file";
 }
 
 std::string MissingMessage(const std::vector<std::string>& directories, const char* name) {
@@ -132,6 +146,7 @@ bool Font::Load(const std::vector<std::string>& directories, std::string& error)
       error = MissingMessage(directories, name);
       return false;
     }
+    if (error = NotAFontFile(path); !error.empty()) return false;
     if (!font->Load(path, error)) return false;
   }
   // The Unicode fonts only add glyphs; a damaged or absent one is left out, and said once.
@@ -139,7 +154,7 @@ bool Font::Load(const std::vector<std::string>& directories, std::string& error)
   std::string missing;
   auto optional = [&](const char* name, const char* holds, PcfFont& font) {
     std::string path = FindFile(directories, name), ignored;
-    if (!path.empty() && font.Load(path, ignored)) return true;
+    if (!path.empty() && NotAFontFile(path).empty() && font.Load(path, ignored)) return true;
     missing += std::string(missing.empty() ? "" : " and ") + name + " (" + holds + ")";
     return false;
   };

@@ -1,12 +1,12 @@
 #include "host/headless.h"
 
+#include "files/read_file.h"
 #include "host/dumps.h"
 #include "host/font.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -108,23 +108,12 @@ private:
 };
 
 bool ReadScriptFile(const char* path, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "it is a directory";
-    return false;
-  }
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = std::strerror(errno);
-  std::fclose(f);
-  return ok;
+  // Sixteen million bytes are millions of commands, far more than a run needs; the bound keeps
+  // a device or a runaway file from taking the memory.
+  constexpr files::ReadLimit ScriptLimit = {16u << 20, "a script"};
+  if (files::ReadWholeFile(path, ScriptLimit, text, error)) return true;
+  if (error == std::strerror(EISDIR)) error = "it is a directory";
+  return false;
 }
 
 } // namespace

@@ -4,13 +4,34 @@
 #include "dos/console.h"
 #include "dos/dos_console.h"
 #include "dos/stdio.h"
+#include "files/pending_temps.h"
 #include "host/startup.h"
 #include "text/utf8.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
 namespace host {
+namespace {
+
+// A program still running once its front-end is done is ended; one that does not end in time is
+// stuck outside the machine (in a system call), where nothing reaches it: the process ends
+// without it rather than wait for ever.
+void EndWithin(pc98::Machine& machine, int status, const char* program, std::ostream& messages) {
+  constexpr int EndWaitMs = 1000;
+  if (!machine.Running()) return;
+  machine.Terminate(status);
+  if (machine.WaitExit(EndWaitMs)) return;
+  messages << program << ": the program did not end when told to; leaving it\n";
+  messages.flush();
+  files::RemoveTempsNow();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+} // namespace
 
 int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
                   std::ostream& messages, SessionRecorder* recorder) {
@@ -29,6 +50,7 @@ int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* progr
       machine->Snapshot(*last);
       recorder->Finish(*machine, *last, machine->NowMs());
     }
+    EndWithin(*machine, status, program, messages);
     machine.reset(); // joins the program's thread before the console it wrote to goes
     dos::SetConsole(nullptr);
     pc98::SetCurrentMachine(nullptr);

@@ -2,6 +2,7 @@
 
 #include "files/replace_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,25 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     return false;
   }
   return true;
+}
+
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    SetError(error, path + ": cannot open the file: " + std::strerror(errno));
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  // Only the header is read: nothing of the pixels is decoded.
+  bool ok = png_image_begin_read_from_stdio(&image, f) != 0;
+  if (!ok) SetError(error, path + ": not a readable PNG: " + image.message);
+  width = ok ? static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30)) : 0;
+  height = ok ? static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30)) : 0;
+  png_image_free(&image);
+  std::fclose(f);
+  return ok;
 }
 
 bool ReadPng(const std::string& path, RgbImage& out, std::string* error) {

@@ -25,4 +25,8 @@ inline bool WritePng(const std::string& path, const RgbImage& image, std::string
 // On failure returns false and puts a message naming the file and the cause in *error.
 bool ReadPng(const std::string& path, RgbImage& image, std::string* error = nullptr);
 
+// The size a PNG's header gives, read without decoding a pixel, so a caller can refuse a
+// picture of the wrong size before it costs memory or time.
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string* error = nullptr);
+
 } // namespace image

@@ -101,6 +101,7 @@ public:
   StepEnd RunFor(std::int64_t ms, int wall_limit_ms);
 
   bool WaitExit(int timeout_ms); // real clock: true once the program has ended
+  bool Running();                // started and not yet ended
   void Terminate(int status);    // ends a running program at its next stand-in call
   bool Exited();
   int ExitStatus();

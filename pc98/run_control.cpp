@@ -386,6 +386,11 @@ void Machine::Terminate(int status) {
   }
 }
 
+bool Machine::Running() {
+  Lock lock(impl_->mutex);
+  return impl_->started && !impl_->exited;
+}
+
 bool Machine::Exited() {
   Lock lock(impl_->mutex);
   return impl_->exited;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -263,6 +264,52 @@ TEST_F(StdioTest, PoolOfStreams) {
   EXPECT_EQ(dos::fcloseall(), 14);
   EXPECT_EQ(dos::fclose(nullptr), dos::Eof);
   EXPECT_EQ(dos::fgetc(nullptr), dos::Eof);
+}
+
+TEST_F(StdioTest, OnlyARegularFileOpensForReading) {
+  // Private nodes of the zero and null devices; a FIFO nobody writes, which a blocking open
+  // would wait on for ever; links to each.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(mknod("ZERO", S_IFCHR | 0666, makedev(1, 5)), 0);
+    ASSERT_EQ(mknod("NULL", S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(symlink("ZERO", "QUIZ.CFG"), 0);
+  }
+  ASSERT_EQ(mkfifo("PIPE.Q", 0600), 0);
+  ASSERT_EQ(symlink("PIPE.Q", "LINKED.Q"), 0);
+  std::filesystem::create_directory("DIR.Q");
+  Put("FILE.Q", "x");
+  ASSERT_EQ(symlink("FILE.Q", "GOOD.Q"), 0);
+  struct {
+    const char* name;
+    const char* reason; // nullptr: it opens
+    bool needs_root;
+  } cases[] = {
+      {"PIPE.Q", "it is a FIFO, not a file", false},
+      {"LINKED.Q", "it is a FIFO, not a file", false},
+      {"DIR.Q", std::strerror(EISDIR), false},
+      {"ZERO", "it is a device, not a file", true},
+      {"NULL", "it is a device, not a file", true},
+      {"QUIZ.CFG", "it is a device, not a file", true},
+      {"FILE.Q", nullptr, false},
+      {"GOOD.Q", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    if (c.needs_root && !root) continue; // mknod needs root: those nodes were not made
+    for (const char* mode : {"rt", "rb"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + mode);
+      dos::FILE* f = dos::fopen(c.name, mode);
+      if (!c.reason) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(dos::fgetc(f), 'x');
+        dos::fclose(f);
+        continue;
+      }
+      EXPECT_EQ(f, nullptr);
+      EXPECT_TRUE(dos::LastOpenFailure().failed);
+      EXPECT_STREQ(dos::LastOpenFailure().reason, c.reason);
+    }
+  }
 }
 
 TEST_F(StdioTest, UnsupportedMode) {

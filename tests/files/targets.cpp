@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -103,13 +104,30 @@ Target::Target(TargetKind kind, const fs::path& dir, const std::string& name)
               std::string(kind == TargetKind::NullDevice ? "3" : "7") + ")";
     break;
   }
-  case TargetKind::Fifo:
+  case TargetKind::Fifo: {
     ::mkfifo(path_.c_str(), 0600);
-    reader_ = std::thread([this] {
-      received_ = ReadAll(path_);
-      reader_done_ = true;
+    // Opened now, without waiting for a writer, so the reader can be stopped whatever the
+    // writer did with the FIFO (never opened it, or put a file in its place).
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    reader_ = std::thread([this, fd] {
+      char chunk[4096];
+      for (;;) {
+        pollfd p = {fd, POLLIN, 0};
+        bool stopping = reader_stop_;
+        ::poll(&p, 1, 20);
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+          received_.append(chunk, static_cast<std::size_t>(n));
+          continue;
+        }
+        // The end: the writer closed it (no writer before the first one does not count), or
+        // the writer is long gone and nothing is left to read.
+        if ((n == 0 && (p.revents & POLLHUP)) || (stopping && n <= 0)) break;
+      }
+      ::close(fd);
     });
     break;
+  }
   case TargetKind::ReadOnlyDirectory:
     file(path_, 0666);
     if (root) {
@@ -133,13 +151,7 @@ Target::~Target() {
 
 void Target::EndReader() {
   if (!reader_.joinable()) return;
-  // A writer that never opened the FIFO leaves its reader waiting: an open for writing ends
-  // that wait.
-  while (!reader_done_) {
-    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  reader_stop_ = true;
   reader_.join();
 }
 

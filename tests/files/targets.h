@@ -65,7 +65,7 @@ private:
   void EndReader();
 
   std::thread reader_;
-  std::atomic<bool> reader_done_{false};
+  std::atomic<bool> reader_stop_{false}; // the writer has ended
   std::string received_;
 };
 

@@ -1,6 +1,7 @@
 // Every program that writes a file, run as a user runs it, on every kind of target: none of
 // them may delete, retype or loosen what it writes over, nor leave a temporary file behind,
 // also when it is killed in the middle of the write.
+#include "files/programs.h"
 #include "files/targets.h"
 #include "support/temp_dir.h"
 
@@ -17,120 +18,6 @@ namespace files_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Command {
-  Command(std::vector<std::string> a, std::string c, std::vector<std::string> e = {})
-      : argv(std::move(a)), cwd(std::move(c)), env(std::move(e)) {}
-  std::vector<std::string> argv;
-  std::string cwd;
-  std::vector<std::string> env; // NAME=VALUE, added to the test's own
-};
-
-struct Outcome {
-  int status = -1; // exit status, or 128 + the signal
-  std::string out, err;
-  bool paused = false; // the write was held and the program killed there
-};
-
-// Runs the command in a process group of its own, standard input /dev/null. With `pause_dir`,
-// the first write into a file of that directory is held and the whole group gets SIGTERM.
-Outcome RunCommand(const Command& c, const fs::path& scratch, int as_user = -1,
-            const std::string& pause_dir = "") {
-  Outcome o;
-  const std::string out_log = (scratch / "stdout.log").string();
-  const std::string err_log = (scratch / "stderr.log").string();
-  const std::string mark = (scratch / "paused").string();
-  fs::remove(mark);
-  int out = ::open(out_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  int err = ::open(err_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  std::vector<std::string> env = c.env;
-  if (!pause_dir.empty()) {
-    env.push_back("LD_PRELOAD=" PAUSE_WRITE_LIBRARY);
-    env.push_back("PALISANDER_PAUSE_DIR=" + fs::canonical(pause_dir).string());
-    env.push_back("PALISANDER_PAUSE_MARK=" + mark);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-  }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (::chdir(c.cwd.c_str()) != 0) ::_exit(125);
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    if (as_user >= 0 && (::setgid(as_user) != 0 || ::setuid(as_user) != 0)) ::_exit(126);
-    std::vector<char*> argv;
-    for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out);
-  ::close(err);
-  ::setpgid(pid, pid);
-  int status = 0;
-  if (!pause_dir.empty()) {
-    // Generous for a sanitizer build on a busy machine; the write comes far sooner.
-    for (int i = 0; i < 12000 && !fs::exists(mark); ++i) {
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    o.paused = pid > 0 && fs::exists(mark);
-    if (pid > 0) ::kill(-pid, SIGTERM);
-  }
-  if (pid > 0) {
-    ::waitpid(pid, &status, 0);
-    // A program the writer started gets its signal too; it is gone before anything is checked.
-    for (int i = 0; i < 2000 && ::kill(-pid, 0) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  o.out = ReadAll(out_log);
-  o.err = ReadAll(err_log);
-  return o;
-}
-
-// What every writer reads, made once per test from the demo set's source.
-struct Inputs {
-  fs::path dir;
-  std::string source_utf8, source_sjis, question_file, gt3, png;
-  fs::path game; // a directory the game runs in: quiz.cfg, the set, the pictures
-};
-
-void MakeInputs(Inputs& in, const fs::path& dir) {
-  in.dir = dir;
-  fs::create_directories(dir);
-  ::chmod(dir.c_str(), 0755);
-  in.source_utf8 = (dir / "set.utf8.txt").string();
-  in.source_sjis = (dir / "set.txt").string();
-  in.question_file = (dir / "set.q").string();
-  in.gt3 = (dir / "picture.gt3").string();
-  in.png = (dir / "picture.png").string();
-  in.game = dir / "game";
-  fs::copy_file(PALISANDER_SOURCE_DIR "/demo/sets/nature.utf8.txt", in.source_utf8);
-  Outcome import = RunCommand({{SETKIT_PROGRAM, "import", in.source_utf8, in.source_sjis}, dir.string()},
-                       dir.parent_path());
-  ASSERT_EQ(import.status, 0) << import.out << import.err;
-  Outcome forge = RunCommand({{SETFORGE_PROGRAM, "set"}, dir.string()}, dir.parent_path());
-  ASSERT_EQ(forge.status, 0) << forge.out << forge.err;
-  // A picture of the game's size: its header, then four planes of a pattern.
-  std::string gt3 = "272 400";
-  for (int i = 0; i < 4 * 34 * 400; ++i) gt3 += static_cast<char>((i * 7 + i / 34) & 0xFF);
-  WriteAll(in.gt3, gt3);
-  Outcome view = RunCommand({{GT3CONV_PROGRAM, in.gt3, in.png}, dir.string()}, dir.parent_path());
-  ASSERT_EQ(view.status, 0) << view.err;
-  fs::create_directories(in.game);
-  WriteAll((in.game / "quiz.cfg").string(), "set.q\r\n");
-  fs::copy_file(in.question_file, in.game / "set.q");
-  for (int n = 1; n <= 4; ++n)
-    fs::copy_file(in.gt3, in.game / ("quiz" + std::to_string(n) + ".gt3"));
-  for (const auto& e : fs::recursive_directory_iterator(dir)) ::chmod(e.path().c_str(), 0755);
-}
 
 // A headless run of the game that dumps its title screen into `file`, then leaves the game.
 Command Dump(const Inputs& in, const char* kind, const fs::path& file) {
@@ -196,12 +83,6 @@ const Writer Writers[] = {
      [](const Inputs& in, const fs::path& dir) { return Dump(in, "png", dir / "t.png"); }},
 };
 
-bool ProgramsBuilt(std::string& why) {
-  for (const char* p : {SETFORGE_PROGRAM, SETKIT_PROGRAM, GT3CONV_PROGRAM, QUIZ_PROGRAM})
-    if (!*p || !fs::exists(p)) return why = "the programs are not all built", false;
-  return true;
-}
-
 class WriterTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -218,7 +99,10 @@ protected:
                 const std::string& pause_dir = "") {
     Command c = w.command(in_, dir);
     c.env.push_back("TMPDIR=" + tmp_.string());
-    return RunCommand(c, scratch_.Path(), as_user, pause_dir);
+    RunOptions options;
+    options.as_user = as_user;
+    options.pause_dir = pause_dir;
+    return RunCommand(c, scratch_.Path(), options);
   }
   // What the writer puts into a new file.
   std::string Expected(const Writer& w) {
@@ -238,6 +122,32 @@ protected:
   fs::path tmp_ = scratch_.Path() / "tmp";
   Inputs in_;
 };
+
+TEST_F(WriterTest, PreviewScreensLandInADirectoryWithSpacesAndHash) {
+  const fs::path dir = scratch_.Path() / "out #1 of 2";
+  Outcome o = RunCommand({{SETKIT_PROGRAM, "preview", "--quiz", QUIZ_PROGRAM, "--pictures",
+                           in_.game.string(), in_.question_file, dir.string()},
+                          in_.dir,
+                          {"TMPDIR=" + tmp_.string()}},
+                         scratch_.Path());
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_EQ(o.out, "setkit: 52 screens and index.html written to " + dir.string() + "\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::vector<std::string> want = PreviewScreens();
+  want.push_back("title.png");
+  std::sort(names.begin(), names.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names, want);
+  // Nothing beside it: no screen went to a file named after the start of the directory's name.
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(scratch_.Path()))
+    beside.push_back(e.path().filename());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside,
+            (std::vector<std::string>{"in", "out #1 of 2", "stderr.log", "stdout.log", "tmp"}));
+  ExpectNoWorkingFilesLeft();
+}
 
 class WriterOnTarget : public WriterTest,
                        public ::testing::WithParamInterface<std::tuple<Writer, TargetCase>> {};

@@ -11,8 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -36,6 +40,33 @@ TEST(Font, AMissingFileIsNamedWithWhereToPutIt) {
   for (const std::string& part : {std::string("shnm8x16r.pcf.gz"), dir.Path().string(),
                                   std::string("PC98_FONT_DIR"), std::string("xfonts-shinonome")})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
+}
+
+TEST(Font, AnEntryThatIsNoFileIsCalledWhatItIs) {
+  TempDir dir;
+  const std::string half = dir.File("shnm8x16r.pcf.gz");
+  struct {
+    const char* what;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a directory", [&] { return std::filesystem::create_directory(half); }},
+      {"a FIFO", [&] { return ::mkfifo(half.c_str(), 0600) == 0; }},
+      // A link to a private node of the null device, never the system's own.
+      {"a device",
+       [&] {
+         return ::geteuid() == 0 &&
+                ::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+                ::symlink("null", half.c_str()) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(half);
+    if (!c.make()) continue; // a device node needs root
+    host::Font font;
+    std::string error;
+    EXPECT_FALSE(font.Load({dir.Path().string()}, error));
+    EXPECT_EQ(error, "the font file " + half + " is " + c.what + ", not a font file");
+  }
 }
 
 TEST(Font, DamagedFilesAreRefusedCleanly) {

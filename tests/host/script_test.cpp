@@ -78,6 +78,35 @@ TEST(Script, ReadsCommandsCommentsAndFileNames) {
   EXPECT_TRUE(script.NeedsFont());
 }
 
+TEST(Script, QuotedFileNamesAreTakenWhole) {
+  struct {
+    const char* line;
+    const char* file;
+  } cases[] = {
+      {"png \"out #1/title.png\"", "out #1/title.png"},
+      {"text \"say \\\"hi\\\".txt\"   # a comment after it", "say \"hi\".txt"},
+      {"state \" spaces at both ends \"", " spaces at both ends "},
+      {"png \"back\\\\slash\"", "back\\slash"},
+      {"png \"a\\b\"", "a\\b"}, // any other backslash stands for itself
+      {"PNG \"#\"", "#"},
+      {"png a\"b", "a\"b"}, // a quote inside an unquoted name is part of it, as before
+  };
+  for (const auto& c : cases) {
+    host::Script script;
+    std::vector<host::ScriptError> errors;
+    ASSERT_TRUE(host::ParseScript(c.line, script, errors)) << c.line << ": " << errors[0].message;
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].file, c.file) << c.line;
+  }
+  for (const char* bad : {"png \"no closing quote", "png \"a\" b", "png \"\"", "png \"a\\\""}) {
+    host::Script script;
+    std::vector<host::ScriptError> errors;
+    EXPECT_FALSE(host::ParseScript(bad, script, errors)) << bad;
+    ASSERT_EQ(errors.size(), 1u) << bad;
+    EXPECT_EQ(errors[0].line, 1);
+  }
+}
+
 TEST(Script, MalformedLinesAreAllReported) {
   const char* bad[] = {"jump",
                        "run now",

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -278,6 +279,20 @@ TEST_F(SetforgeRun, FullDeviceIsAWriteError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "file write error");
   EXPECT_TRUE(std::filesystem::is_symlink("set.q"));
+}
+
+TEST_F(SetforgeRun, ListsWhatItWroteIntoAFifo) {
+  // A FIFO cannot be read back: the listing comes from the bytes written into it.
+  Put("set.txt", "title\r\nnote\r\n");
+  ASSERT_EQ(mkfifo("set.q", 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = Get("set.q"); });
+  Outcome run = RunSetforge({"set"});
+  reader.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, ExpectedListing({"title", "note"}));
+  EXPECT_EQ(received, QuestionFile({"title", "note"}));
+  EXPECT_EQ(Entries(), "set.q set.txt ");
 }
 
 TEST_F(SetforgeRun, SourceThatCannotBeReadKeepsTheOldQuestionFile) {

@@ -1,6 +1,7 @@
 #include "tools/gt3/cli.h"
 
 #include "common/exit_status.h"
+#include "files/read_file.h"
 #include "files/replace_file.h"
 #include "tools/gt3/gt3_format.h"
 #include "tools/gt3/line_art.h"
@@ -128,11 +129,12 @@ std::string SizeText(int width, int height) {
 
 // Empty on success, else why not.
 std::string ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string("cannot open the file: ") + (errno ? std::strerror(errno) : "?");
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot read the file";
+  // A header and four planes of 640 x 400 come to 125 KiB; the game reads nothing after them.
+  constexpr files::ReadLimit PictureLimit = {256u << 10, "a .gt3 picture"};
+  std::string data, why;
+  if (!files::ReadWholeFile(path, PictureLimit, data, why))
+    return (why.starts_with("too large") ? "" : "cannot open the file: ") + why;
+  bytes.assign(data.begin(), data.end());
   return {};
 }
 
@@ -151,28 +153,32 @@ bool IsGameSize(const Options& o) {
 }
 
 int PngToGt3(const Options& o, std::ostream& err) {
-  RgbImage rgb;
-  std::string why = LoadPng(o.input, rgb);
-  if (!why.empty()) {
-    err << Name << ": " << why << "\n";
-    return exit_status::Failure;
-  }
-  if (rgb.width != o.width || rgb.height != o.height) {
-    err << Name << ": " << o.input << ": the picture is " << SizeText(rgb.width, rgb.height)
+  // The size first: a picture of the wrong size is refused before any of it is decoded.
+  int width = 0, height = 0;
+  std::string why = PngSize(o.input, width, height);
+  if (why.empty() && (width != o.width || height != o.height)) {
+    err << Name << ": " << o.input << ": the picture is " << SizeText(width, height)
         << " pixels; it must be " << SizeText(o.width, o.height)
         << (IsGameSize(o) ? ", the size the game shows: scale or crop it first\n" : "\n");
     return exit_status::Failure;
   }
+  RgbImage rgb;
+  if (why.empty()) why = LoadPng(o.input, rgb);
+  if (!why.empty()) {
+    err << Name << ": " << why << "\n";
+    return exit_status::Failure;
+  }
   if (!o.ink.empty()) {
-    RgbImage lines;
-    why = LoadPng(o.ink, lines);
-    if (!why.empty()) {
-      err << Name << ": " << why << "\n";
+    why = PngSize(o.ink, width, height);
+    if (why.empty() && (width != rgb.width || height != rgb.height)) {
+      err << Name << ": " << o.ink << ": the line art is " << SizeText(width, height)
+          << " pixels; it must be the picture's " << SizeText(rgb.width, rgb.height) << "\n";
       return exit_status::Failure;
     }
-    if (lines.width != rgb.width || lines.height != rgb.height) {
-      err << Name << ": " << o.ink << ": the line art is " << SizeText(lines.width, lines.height)
-          << " pixels; it must be the picture's " << SizeText(rgb.width, rgb.height) << "\n";
+    RgbImage lines;
+    if (why.empty()) why = LoadPng(o.ink, lines);
+    if (!why.empty()) {
+      err << Name << ": " << why << "\n";
       return exit_status::Failure;
     }
     DrawLineArt(lines, rgb);

@@ -16,6 +16,13 @@ std::string LoadPng(const std::string& path, RgbImage& image) {
   return {};
 }
 
+std::string PngSize(const std::string& path, int& width, int& height) {
+  std::string error;
+  if (!image::ReadPngSize(path, width, height, &error))
+    return error.empty() ? path + ": cannot read it" : error;
+  return {};
+}
+
 std::string SavePng(const std::string& path, const RgbImage& image) {
   image::RgbImage png;
   png.width = image.width;

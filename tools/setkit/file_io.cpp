@@ -1,29 +1,15 @@
 #include "tools/setkit/file_io.h"
 
+#include "files/read_file.h"
 #include "files/replace_file.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace setkit {
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
-  data = buf.str();
-  return true;
+  // Far more than any set: the converter takes at most 256 rows of 127 bytes, and a UTF-8
+  // source of them is at most half as large again.
+  constexpr files::ReadLimit SetLimit = {1u << 20, "a question set"};
+  return files::ReadWholeFile(path, SetLimit, data, error);
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& data, std::string& error) {

@@ -5,7 +5,8 @@
 
 namespace setkit {
 
-// False with a reason ("No such file or directory") when the file cannot be read.
+// False with a reason ("No such file or directory", "Is a directory", "too large for a question
+// set: more than 1 MiB") when the file cannot be read whole.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string& error);
 
 // Puts `data` in place of `path` as every program of the project replaces a file
