@@ -2,6 +2,7 @@
 // delivery and run control. Only the machine's own source files and MachineAccess include this.
 #pragma once
 
+#include "pc98/event_queue.h"
 #include "pc98/machine.h"
 #include "pc98/machine_state.h"
 #include "pc98/thread_annotations.h"
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <thread>
 
@@ -23,13 +23,6 @@ inline constexpr std::uint16_t KeyStatus = 0x43; // read: status; write: command
 inline constexpr std::uint8_t PicEoi = 0x20;
 inline constexpr std::uint8_t UsartErrorReset = 0x16; // error reset, receiver enable, DTR
 } // namespace io
-
-struct KeyEvent {
-  std::int64_t time_ms = 0;
-  std::uint8_t code = 0;
-  std::uint8_t errors = 0; // 8251 error bits delivered with the byte (tests)
-  std::uint64_t order = 0; // ties at one time keep their posting order
-};
 
 struct Machine::Impl {
   using Clock = std::chrono::steady_clock;
@@ -48,7 +41,7 @@ struct Machine::Impl {
   std::int64_t virtual_ms GUARDED_BY(mutex) = 0;
 
   // Key events not yet delivered, ordered by (time_ms, order).
-  std::deque<KeyEvent> events GUARDED_BY(mutex);
+  EventQueue events GUARDED_BY(mutex);
   std::uint64_t next_order GUARDED_BY(mutex) = 0;
 
   // The 8259's request latch for IRQ 1: a byte arrived while the line could not interrupt.

@@ -71,9 +71,8 @@ void Machine::Impl::DeliverDue(Lock& lock) {
   // A handler runs with interrupts off: nothing is latched under it, so the byte it reads
   // from the 8251 is the one that raised it.
   if (handler_depth > 0) return;
-  while (!events.empty() && events.front().time_ms <= Now()) {
-    KeyEvent ev = events.front();
-    events.pop_front();
+  while (!events.Empty() && events.Next().time_ms <= Now()) {
+    KeyEvent ev = events.Pop();
     state.usart.data = ev.code;
     state.usart.status |= UsartRxReady | (ev.errors & UsartErrors);
     irq1_requested = true;
@@ -149,18 +148,18 @@ void Machine::Impl::Wait(Lock& lock) {
       return;
     }
     if (clock == ClockKind::Real) {
-      std::int64_t until = events.empty() ? Forever : events.front().time_ms;
+      std::int64_t until = events.Empty() ? Forever : events.Next().time_ms;
       if (!started) until = std::min(until, Now() + UnstartedWaitMs);
-      guest_idle = events.empty();
+      guest_idle = events.Empty();
       if (guest_idle) host_cv.notify_all();
       WaitReal(lock, until);
       guest_idle = false;
-      if (!started && events.empty()) return;
-    } else if (!events.empty() && events.front().time_ms <= Limit()) {
-      virtual_ms = std::max(virtual_ms, events.front().time_ms);
+      if (!started && events.Empty()) return;
+    } else if (!events.Empty() && events.Next().time_ms <= Limit()) {
+      virtual_ms = std::max(virtual_ms, events.Next().time_ms);
     } else if (!Stepped()) {
       return; // nothing will ever come: a direct caller is not kept waiting
-    } else if (events.empty() && grant == Grant::UntilIdle) {
+    } else if (events.Empty() && grant == Grant::UntilIdle) {
       EndStep(StepEnd::Idle);
     } else {
       virtual_ms = std::max(virtual_ms, Limit());
@@ -179,7 +178,7 @@ void Machine::Impl::Sleep(Lock& lock, std::int64_t ms) {
     if (terminating || Now() >= end) return;
     // Inside a handler nothing is delivered, so events do not cut the sleep short there.
     std::int64_t next = end;
-    if (!events.empty() && handler_depth == 0) next = std::min(end, events.front().time_ms);
+    if (!events.Empty() && handler_depth == 0) next = std::min(end, events.Next().time_ms);
     if (clock == ClockKind::Real) {
       WaitReal(lock, next);
     } else if (next <= Limit()) {
@@ -275,12 +274,12 @@ void Machine::PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::
   ev.code = KeyByte(code, edge);
   ev.errors = errors;
   ev.order = s.next_order++;
-  auto at = std::upper_bound(s.events.begin(), s.events.end(), ev.time_ms,
-                             [](std::int64_t t, const KeyEvent& e) { return t < e.time_ms; });
-  s.events.insert(at, ev);
+  s.events.Push(ev);
   if (s.key_listener) s.key_listener(s.key_listener_context, ev.code, ev.time_ms, s.Now());
   s.guest_idle = false;
-  s.guest_cv.notify_all();
+  // A stepped program held between steps looks at its events only once a step is granted;
+  // waking it for each of a flood of posts would only make it wait again.
+  if (s.Granted()) s.guest_cv.notify_all();
 }
 
 void Machine::Start(GuestEntry entry) {

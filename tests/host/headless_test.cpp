@@ -5,9 +5,12 @@
 #include "support/temp_dir.h"
 #include "test_guest.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,57 @@ TEST(Headless, ADumpThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(o.status, host::ExitDumpFailed);
   EXPECT_NE(o.messages.find("script:2: "), std::string::npos) << o.messages;
   EXPECT_TRUE(h.File("s").empty());
+}
+
+// A program held in a system call, where no stand-in call comes to end it: the process ends all
+// the same, soon after the script has.
+int StuckPipe[2];
+void StuckOutsideTheMachine() {
+  char byte;
+  (void)!::read(StuckPipe[0], &byte, 1); // nobody ever writes
+}
+
+TEST(Headless, AProgramStuckOutsideTheMachineDoesNotKeepTheProcess) {
+  ASSERT_EQ(::pipe(StuckPipe), 0);
+  int messages[2];
+  ASSERT_EQ(::pipe(messages), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(messages[0]);
+    std::ostringstream out;
+    struct Forward : std::stringbuf {
+      int fd;
+      int sync() override {
+        std::string s = str();
+        (void)!::write(fd, s.data(), s.size());
+        str("");
+        return 0;
+      }
+    } forward;
+    forward.fd = messages[1];
+    std::ostream to_parent(&forward);
+    host::HeadlessLimits limits;
+    limits.run_wall_ms = 100;
+    ::_exit(test_host::RunHeadless("run\n", &StuckOutsideTheMachine, to_parent, limits));
+  }
+  ::close(messages[1]);
+  // The process must end by itself; the guard only keeps a failing test from hanging.
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 6000 && !ended; ++i) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) ::usleep(10000);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  std::string said = ReadFile("/proc/self/fd/" + std::to_string(messages[0]));
+  ::close(messages[0]);
+  EXPECT_TRUE(ended) << "the process is still there";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), host::ExitStillRunning);
+  EXPECT_NE(said.find("the program did not end when told to"), std::string::npos) << said;
 }
 
 } // namespace
