@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,9 +60,9 @@ bool FollowLinks(const std::string& path, std::string& out, std::string& why) {
 
 std::string RandomTag() {
   unsigned char bytes[8];
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    // No entropy yet (early boot): the clock and the process still make a name nobody guesses
-    // in time, and O_EXCL refuses a planted one anyway.
+  if (::getentropy(bytes, sizeof bytes) != 0) {
+    // No source of randomness: the clock and the process still make a name nobody guesses in
+    // time, and O_EXCL refuses a planted one anyway.
     static unsigned serial = 0;
     unsigned long long mix = static_cast<unsigned long long>(std::time(nullptr)) * 2654435761u ^
                              static_cast<unsigned long long>(::getpid()) << 32 ^ ++serial;
@@ -123,9 +122,11 @@ bool CopyInto(int from, const std::string& target, std::string& why) {
   bool ok = true;
   // Only the room is claimed, the file's size and bytes stay; a file system that cannot do it
   // is written without.
+#ifdef __linux__
   if (size > 0 && ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
       errno != ENOSYS && errno != EINVAL)
     ok = false, why = Reason(errno);
+#endif
   unsigned char chunk[65536];
   for (off_t at = 0; ok && at < size;) {
     ssize_t n = ::pread(from, chunk, sizeof chunk, at);

@@ -2,6 +2,7 @@
 
 #include "common/exit_status.h"
 #include "host/headless.h"
+#include "text/printable.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,13 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
 }
 
 int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
+  // Names from outside (a script's words, file names) reach the messages; their control bytes
+  // are shown escaped.
+  text::PrintableLines shown(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* old;
+    ~Restore() { std::cerr.rdbuf(old); }
+  } restore{std::cerr.rdbuf(&shown)};
   std::string message;
   std::unique_ptr<FrontEnd> front_end = ChooseFrontEnd(ReadStartEnvironment(), options, message);
   if (!front_end) {

@@ -5,6 +5,7 @@
 #include "dos/stdio.h"
 #include "host/real_terminal.h"
 #include "pc98/machine.h"
+#include "text/printable.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   const dos::OpenFailure& failure = dos::LastOpenFailure();
   if (status != 0 && failure.failed) {
     if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-    std::fprintf(stderr, "setforge: %s: %s\n", failure.name, failure.reason);
+    std::fprintf(stderr, "setforge: %s: %s\n", text::Printable(failure.name).c_str(),
+                 failure.reason);
   }
   return status;
 }

@@ -107,6 +107,16 @@ TEST(Script, QuotedFileNamesAreTakenWhole) {
   }
 }
 
+TEST(Script, AZeroByteIsToldAsSuch) {
+  host::Script script;
+  std::vector<host::ScriptError> errors;
+  EXPECT_FALSE(host::ParseScript(std::string("run\0\ntap\0KP1\n", 12), script, errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].line, 1);
+  EXPECT_EQ(errors[0].message, "a zero byte (NUL) at column 4; a script is text");
+  EXPECT_EQ(errors[1].message, "a zero byte (NUL) at column 4; a script is text");
+}
+
 TEST(Script, MalformedLinesAreAllReported) {
   const char* bad[] = {"jump",
                        "run now",

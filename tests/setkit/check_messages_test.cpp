@@ -104,6 +104,18 @@ const Fixture Fixtures[] = {
      {"set.txt:3: error: the line is 128 bytes, longer than 126; the converter cuts it into "
       "records of 127 and 1 bytes, so every later line moves down 1 record: the game reads line 4 "
       "(choice 1 of question 1) as choice 2 of question 1; shorten it to 126 bytes"}},
+    {"VeryLongLine",
+     Input::ShiftJisSource,
+     [](Lines& l) { l[Q(1)] = std::string(1000, 'q'); },
+     // The pieces are counted, not listed: a line of 200 KB gives a message of a line too.
+     {"set.txt:3: error: the line is 1000 bytes, longer than 126; the converter cuts it into 7 "
+      "records of 127 bytes and one of 111 bytes, so every later line moves down 7 records: the "
+      "game reads line 4 (choice 1 of question 1) as choice 3 of question 2; shorten it to 126 "
+      "bytes",
+      "set.txt:3: error: question 1 is 1000 bytes, more than the 129 that fit: "
+      "\"qqqqqqqqqqqq...\"; the game's 130-byte field is filled without an end and its last 870 "
+      "bytes are read as the next field, so every later field is out of step; shorten it to 129 "
+      "bytes"}},
     {"LineOf127Bytes",
      Input::ShiftJisSource,
      [](Lines& l) { l[Q(2)] = std::string(127, 'q'); },

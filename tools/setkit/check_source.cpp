@@ -183,6 +183,12 @@ private:
 
   static std::string Pieces(int length, int pieces) {
     int last = length - (pieces - 1) * (ForgeRowSize - 1);
+    // A line of thousands of bytes is counted, not listed piece by piece.
+    constexpr int Listed = 4;
+    if (pieces - 1 > Listed)
+      return std::to_string(pieces - 1) + " records of 127 bytes and " +
+             (last == 0 ? std::string("an empty one")
+                        : "one of " + std::to_string(last) + " bytes");
     std::string out = "records of ";
     for (int k = 0; k + 1 < pieces; ++k) out += (k ? ", " : "") + std::string("127");
     if (last == 0) return out + " bytes and an empty one";

@@ -1,5 +1,6 @@
 #include "tools/setkit/commands.h"
 
+#include "text/printable.h"
 #include "tools/setkit/check.h"
 #include "tools/setkit/export_csv.h"
 #include "tools/setkit/exporter.h"
@@ -167,16 +168,19 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   report.Print(out);
   out << Summary(1, report) << "\n";
   if (!set.readable) {
-    out << "setkit: " << target << " not written: " << in << " cannot be read as a set\n";
+    out << "setkit: " << text::Printable(target) << " not written: " << text::Printable(in)
+        << " cannot be read as a set\n";
     return exit_status::Failure;
   }
   if (!set.conv.problems.empty()) {
-    out << "setkit: " << target << " not written: " << in << " holds text with no Shift-JIS form\n";
+    out << "setkit: " << text::Printable(target) << " not written: " << text::Printable(in)
+        << " holds text with no Shift-JIS form\n";
     return exit_status::Failure;
   }
   int status = report.Status(strict);
   if (status != 0 && !force) {
-    out << "setkit: " << target << " not written: fix the problems above first (--force "
+    out << "setkit: " << text::Printable(target)
+        << " not written: fix the problems above first (--force "
         << "writes it anyway)\n";
     return status;
   }
@@ -224,6 +228,13 @@ int RunExport(const std::vector<std::string>& all, std::ostream& out, std::ostre
 }
 
 int Main(int argc, char** argv) {
+  // Every message on standard error shows names and text from outside with their control bytes
+  // escaped; standard output carries exports as they are.
+  text::PrintableLines shown(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* old;
+    ~Restore() { std::cerr.rdbuf(old); }
+  } restore{std::cerr.rdbuf(&shown)};
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     std::cout << UsageText;

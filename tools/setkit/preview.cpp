@@ -2,6 +2,7 @@
 
 #include "common/exit_status.h"
 #include "common/question_file.h"
+#include "text/printable.h"
 #include "text/utf8.h"
 #include "tools/setkit/commands.h"
 #include "tools/setkit/file_io.h"
@@ -365,8 +366,8 @@ bool Preview(const PreviewOptions& options, std::ostream& out, std::ostream& err
     err << (out_dir / "index.html").string() << ": error: cannot write it: " << why << "\n";
     return false;
   }
-  out << "setkit: " << screens.size() << " screens and index.html written to " << options.out_dir
-      << "\n";
+  out << "setkit: " << screens.size() << " screens and index.html written to "
+      << text::Printable(options.out_dir) << "\n";
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/setkit/report.h"
 
 #include "common/exit_status.h"
+#include "text/printable.h"
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 namespace setkit {
 
 std::string FormatDiagnostic(const Diagnostic& d) {
-  std::string out = d.file + ":";
+  // A file name or a quoted record may hold control bytes; none reaches the terminal raw.
+  std::string out = text::Printable(d.file) + ":";
+  const std::string what = text::Printable(d.text);
   if (d.line > 0) out += std::to_string(d.line) + ":";
-  if (d.column > 0) return out + std::to_string(d.column) + ": " + d.text;
+  if (d.column > 0) return out + std::to_string(d.column) + ": " + what;
   switch (d.severity) {
   case Severity::Note:
     out += " note: ";
@@ -22,7 +25,7 @@ std::string FormatDiagnostic(const Diagnostic& d) {
     out += " error: ";
     break;
   }
-  return out + d.text;
+  return out + what;
 }
 
 void Report::Error(const std::string& file, int line, std::string text) {

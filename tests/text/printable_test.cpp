@@ -1,0 +1,51 @@
+#include "text/printable.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+TEST(Printable, ControlBytesAndBrokenUtf8AreEscaped) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain name.q", "plain name.q"},
+      {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {"bell\a and tab\t", "bell\\x07 and tab\\x09"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x7f", "\\x7f"},
+      {"日本語.q", "日本語.q"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"}, // the C1 control CSI, as UTF-8
+      {"\x9b"
+       "31m",
+       "\\x9b31m"},                                 // and as a lone byte
+      {"\x96\xe2\x91\xe8", "\\x96\\xe2\\x91\\xe8"}, // Shift-JIS is no UTF-8
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
+      {"\xe6\x97", "\\xe6\\x97"},                   // a character cut short
+      {"back\\slash", "back\\slash"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::Printable(c.in), c.out) << c.in;
+}
+
+TEST(Printable, ALimitCutsBetweenCharacters) {
+  EXPECT_EQ(text::Printable(std::string(10, 'x'), 4), "xxxx... (6 more bytes)");
+  EXPECT_EQ(text::Printable("ab日本", 4), "ab... (6 more bytes)");
+  EXPECT_EQ(text::Printable("abc", 3), "abc");
+}
+
+TEST(PrintableLines, EachLineIsShownPrintable) {
+  std::ostringstream sink;
+  {
+    text::PrintableLines shown(sink.rdbuf());
+    std::ostream out(&shown);
+    out << "one \x1b[2J"
+        << "\nsplit \xe6";
+    out << "\x97\xa5 char\n"
+        << "unended";
+  }
+  EXPECT_EQ(sink.str(), "one \\x1b[2J\nsplit 日 char\nunended");
+}
+
+} // namespace
