@@ -34,7 +34,7 @@ void EndWithin(pc98::Machine& machine, int status, const char* program, std::ost
 } // namespace
 
 int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
-                  std::ostream& messages, SessionRecorder* recorder) {
+                  std::ostream& messages, SessionRecorder* recorder, OpenFailureWords open_words) {
   int status = 0;
   {
     // The machine is large; it lives on the heap.
@@ -57,7 +57,10 @@ int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* progr
   }
   // The program's own message may have been on a screen that is gone now; say it here too.
   const dos::OpenFailure& failure = dos::LastOpenFailure();
-  if (failure.failed)
+  std::string words = failure.failed && open_words ? open_words(failure.name, failure.reason) : "";
+  if (!words.empty())
+    messages << program << ": " << words << '\n';
+  else if (failure.failed)
     messages << program << ": cannot open " << text::SjisToUtf8(failure.name) << ": "
              << failure.reason << '\n';
   return status;

@@ -94,7 +94,9 @@ int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
     return exit_status::Failure;
   }
   const char* record = std::getenv(RecordVariable);
-  if (!record || !*record) return RunOnFrontEnd(*front_end, entry, options.program, std::cerr);
+  if (!record || !*record)
+    return RunOnFrontEnd(*front_end, entry, options.program, std::cerr, nullptr,
+                         options.open_words);
   SessionRecorder recorder;
   std::error_code ec;
   std::string here = std::filesystem::current_path(ec).string();
@@ -102,7 +104,8 @@ int RunProgram(pc98::GuestEntry entry, const StartOptions& options) {
     std::cerr << options.program << ": " << message << '\n';
     return exit_status::Failure;
   }
-  return RunOnFrontEnd(*front_end, entry, options.program, std::cerr, &recorder);
+  return RunOnFrontEnd(*front_end, entry, options.program, std::cerr, &recorder,
+                       options.open_words);
 }
 
 } // namespace host

@@ -16,10 +16,15 @@
 
 namespace host {
 
+// What a program can say about a file it failed to open better than the host can (the game
+// knows that an empty name is a blank line of its catalog); empty to leave it to the host.
+using OpenFailureWords = std::string (*)(const char* name, const char* reason);
+
 struct StartOptions {
-  const char* program = "program";    // the name messages start with
-  FrontEndFactory window = nullptr;   // nullptr: this program has no window host
-  FrontEndFactory terminal = nullptr; // nullptr: no terminal host
+  const char* program = "program";       // the name messages start with
+  FrontEndFactory window = nullptr;      // nullptr: this program has no window host
+  FrontEndFactory terminal = nullptr;    // nullptr: no terminal host
+  OpenFailureWords open_words = nullptr; // nullptr: the host's own words
 };
 
 // The whole life of the process after main: picks the front-end from the environment, runs
@@ -51,6 +56,7 @@ std::unique_ptr<FrontEnd> ChooseFrontEnd(const StartEnvironment& env, const Star
 // With a recorder, every key the machine receives goes into its script, and the last screen
 // after the program has ended.
 int RunOnFrontEnd(FrontEnd& front_end, pc98::GuestEntry entry, const char* program,
-                  std::ostream& messages, SessionRecorder* recorder = nullptr);
+                  std::ostream& messages, SessionRecorder* recorder = nullptr,
+                  OpenFailureWords open_words = nullptr);
 
 } // namespace host

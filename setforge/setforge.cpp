@@ -36,7 +36,8 @@ int SetforgeMain(int argc, char** argv) {
   std::memset(Buf, 0, sizeof Buf);
   if (argc < 2) Usage();
   dos::clrscr();
-  if (std::strlen(argv[1]) > MaxBaseName) Fail("file name too long");
+  // The limit is in bytes, as the name buffers count them: a UTF-8 kanji takes three.
+  if (std::strlen(argv[1]) > MaxBaseName) Fail("file name too long: at most 59 bytes");
 
   std::strcpy(fsrc, argv[1]);
   std::strcat(fsrc, srcext);

@@ -8,6 +8,34 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
+
+namespace {
+
+// The game opens each name its catalog lists; an empty name is a blank line of quiz.cfg, and
+// its number is what the user needs to find it. The catalog is read as the game reads it:
+// text mode, its first five lines.
+std::string OpenWords(const char* name, const char*) {
+  if (*name) return {};
+  dos::FILE* cfg = dos::fopen("quiz.cfg", "rt");
+  if (!cfg) return {};
+  constexpr int CatalogLines = 5;
+  std::string words;
+  char line[66];
+  for (int number = 1; number <= CatalogLines && words.empty(); ++number) {
+    if (!dos::fgets(line, sizeof line, cfg)) break;
+    std::string text = line;
+    bool ended = !text.empty() && text.back() == '\n';
+    if (text == "\n")
+      words = "line " + std::to_string(number) + " of quiz.cfg is empty: it names no question file";
+    // The rest of a long line is no line of its own.
+    while (!ended && dos::fgets(line, sizeof line, cfg)) ended = std::string(line).back() == '\n';
+  }
+  dos::fclose(cfg);
+  return words;
+}
+
+} // namespace
 
 int main() {
   host::StartOptions options;
@@ -18,6 +46,7 @@ int main() {
 #ifdef PALISANDER_TERMINAL_HOST
   options.terminal = &host::MakeTerminalFrontEnd;
 #endif
+  options.open_words = &OpenWords;
   int status = host::RunProgram(&QuizMain, options);
   // The game reads its catalog from where it is started, as it always did; say where to go.
   const dos::OpenFailure& failure = dos::LastOpenFailure();

@@ -94,7 +94,11 @@ TEST(BadInput, CatalogLinesThatNameNoSet) {
     std::string named_in_errors; // what the host's message names, if anything
   };
   const Case cases[] = {
-      {"a blank line is an entry whose file cannot be opened", "a.q\r\n\r\nb.q\r\n", 1, ""},
+      {"a blank line is an entry whose file cannot be opened", "a.q\r\n\r\nb.q\r\n", 1,
+       "quiz: line 2 of quiz.cfg is empty: it names no question file\n"},
+      {"a blank line after a long one is counted as the game reads lines",
+       "a.q\r\n./././" + std::string(56, 'x') + ".q" + std::string(36, 'y') + "\r\n\r\n", 1,
+       "quiz: line 3 of quiz.cfg is empty: it names no question file\n"},
       {"a directory is not a question file", "a.q\r\nsub\r\n", 1, "sub"},
       {"lines after the fifth are not read, not even opened",
        "a.q\r\nb.q\r\na.q\r\nb.q\r\na.q\r\ngone.q\r\n\r\n", 3, ""},
@@ -103,6 +107,7 @@ TEST(BadInput, CatalogLinesThatNameNoSet) {
     GameRun run;
     run.Forge("a", Named("Set A", "First"));
     run.Forge("b", Named("Set B", "Second"));
+    run.Forge(std::string(56, 'x'), Named("Set X", "Long name")); // the first 64 of a long line
     std::filesystem::create_directory(run.PathOf("sub"));
     run.WriteFile("quiz.cfg", c.cfg);
     ASSERT_EQ(run.Play("run\ntext menu.txt\nstate state.json\n"), c.status) << c.what;

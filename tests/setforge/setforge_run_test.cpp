@@ -209,7 +209,7 @@ TEST_F(SetforgeRun, Failures) {
        {"A:set"},
        "file open error",
        "setforge: A:set.txt: drive letters are not supported\n"},
-      {"name too long", {long_name}, "file name too long", ""},
+      {"name too long", {long_name}, "file name too long: at most 59 bytes", ""},
       {"question file cannot be created",
        {"dir"},
        "file open error",
@@ -229,6 +229,16 @@ TEST_F(SetforgeRun, Failures) {
     EXPECT_EQ(Entries(), before);
   }
   EXPECT_EQ(Get(long_name + ".q"), "old");
+}
+
+TEST_F(SetforgeRun, TheNameLimitIsInBytes) {
+  // Twenty kanji are sixty bytes of UTF-8: one byte too many, and the message says bytes.
+  std::string name;
+  for (int i = 0; i < 20; ++i) name += "\xe6\xbc\xa2"; // 漢
+  Put(name + ".txt", "x\n");
+  Outcome run = RunSetforge({name});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "file name too long: at most 59 bytes");
 }
 
 TEST_F(SetforgeRun, LongestNameFits) {

@@ -6,6 +6,7 @@
 #include "tools/setkit/commands.h"
 
 #include <filesystem>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -69,6 +70,14 @@ TEST(CommandLine, SeveralFilesInOneRun) {
                            ":12: error: the answer of question 2 is \"9\"; the game reads it as 9, "
                            "so no choice is right and every answer to question 2 is judged "
                            "wrong; write 1, 2 or 3\nchecked 2 files: 1 error\n");
+}
+
+TEST(CommandLine, ADirectoryIsNoSet) {
+  TempDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(setkit::RunCheck({dir.Path().string()}, out, err), 1);
+  EXPECT_EQ(out.str(), dir.Path().string() + ": error: cannot read it: " +
+                           std::strerror(EISDIR) + "\nchecked 1 file: 1 error\n");
 }
 
 TEST(CommandLine, UnknownCommandsAndOptionsAreUsageErrors) {
