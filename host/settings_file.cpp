@@ -1,5 +1,6 @@
 #include "host/settings_file.h"
 
+#include "files/replace_file.h"
 #include "host/settings.h"
 
 #include <cerrno>
@@ -120,39 +121,22 @@ bool RememberSetting(const std::string& path, std::string_view name, std::string
     if (!ec) target = resolved;
   }
   std::string text;
-  mode_t mode = 0644;
   if (std::ifstream in(target, std::ios::binary); in) {
     std::stringstream s;
     s << in.rdbuf();
     text = s.str();
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
   } else if (fs::exists(target, ec)) {
     error = "cannot read " + target.string();
     return false;
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string updated = WithSetting(text, name, value);
-  std::string scratch = target.string() + ".XXXXXX";
-  int fd = mkstemp(scratch.data());
-  if (fd < 0) {
-    error = "cannot write beside " + target.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  fchmod(fd, mode);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < updated.size();) {
-    ssize_t n = write(fd, updated.data() + done, updated.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  int saved = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(scratch.c_str(), target.c_str()) == 0) return true;
-  if (ok) saved = errno;
-  error = "cannot write " + target.string() + ": " + std::strerror(saved);
-  unlink(scratch.c_str());
+  // Replaced as every file of the project is: whole or not at all, its mode, owner and links
+  // kept (files/replace_file.h).
+  std::string why;
+  bool created = false;
+  if (files::ReplaceFile(target.string(), updated, why, &created)) return true;
+  error = (created ? "cannot write " : "cannot write beside ") + target.string() + ": " + why;
   return false;
 }
 

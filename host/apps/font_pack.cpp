@@ -1,10 +1,10 @@
 // Writes the packed font the web build ships (host/font_pack.cpp), from the font files the
 // other hosts read: fontpack OUT.
 #include "common/exit_status.h"
+#include "files/replace_file.h"
 #include "host/font.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -20,11 +20,10 @@ int main(int argc, char** argv) {
   }
   if (!font.Notice().empty()) std::cerr << "fontpack: " << font.Notice() << '\n';
   const std::vector<std::uint8_t> pack = font.Pack();
-  std::ofstream out(argv[1], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "fontpack: cannot write " << argv[1] << '\n';
+  std::string why;
+  if (!files::ReplaceFile(argv[1], {reinterpret_cast<const char*>(pack.data()), pack.size()},
+                          why)) {
+    std::cerr << "fontpack: cannot write " << argv[1] << ": " << why << '\n';
     return exit_status::Failure;
   }
   return exit_status::Success;

@@ -5,8 +5,8 @@
 #include "text/utf8.h"
 #include "tools/setkit/commands.h"
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -76,8 +76,8 @@ TEST(CommandLine, ADirectoryIsNoSet) {
   TempDir dir;
   std::ostringstream out, err;
   EXPECT_EQ(setkit::RunCheck({dir.Path().string()}, out, err), 1);
-  EXPECT_EQ(out.str(), dir.Path().string() + ": error: cannot read it: " +
-                           std::strerror(EISDIR) + "\nchecked 1 file: 1 error\n");
+  EXPECT_EQ(out.str(), dir.Path().string() + ": error: cannot read it: " + std::strerror(EISDIR) +
+                           "\nchecked 1 file: 1 error\n");
 }
 
 TEST(CommandLine, UnknownCommandsAndOptionsAreUsageErrors) {
