@@ -6,6 +6,7 @@
 #include "host/startup.h"
 #include "quiz/quiz_main.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -50,7 +51,8 @@ int main() {
   int status = host::RunProgram(&QuizMain, options);
   // The game reads its catalog from where it is started, as it always did; say where to go.
   const dos::OpenFailure& failure = dos::LastOpenFailure();
-  if (failure.failed && std::strcmp(failure.name, "quiz.cfg") == 0)
+  if (failure.failed && std::strcmp(failure.name, "quiz.cfg") == 0 &&
+      std::strcmp(failure.reason, std::strerror(ENOENT)) == 0)
     std::cerr << "quiz: it reads quiz.cfg in the folder it starts in: start it in a game's "
                  "folder, or start palisander, which finds the demo itself\n";
   return status;
