@@ -41,26 +41,18 @@ constexpr Setting Table[] = {
      "where the 16-dot fonts are read; unset: Debian's /usr/share/fonts/X11/misc"},
 };
 
-bool HasWord(std::string_view words, std::string_view word) {
-  while (!words.empty()) {
-    std::size_t bar = words.find('|');
-    if (words.substr(0, bar) == word) return true;
-    if (bar == std::string_view::npos) break;
-    words.remove_prefix(bar + 1);
-  }
+bool HasWord(std::string_view list, std::string_view word) {
+  for (std::string_view w : Words(list))
+    if (w == word) return true;
   return false;
 }
 
-std::string Joined(std::string_view words, std::string_view comma, std::string_view last) {
+std::string Joined(std::string_view list, std::string_view comma, std::string_view last) {
+  std::vector<std::string_view> words = Words(list);
   std::string out;
-  while (!words.empty()) {
-    std::size_t bar = words.find('|');
-    std::string_view word = words.substr(0, bar);
-    bool final = bar == std::string_view::npos;
-    if (!out.empty()) out += final ? last : comma;
-    out += word;
-    if (final) break;
-    words.remove_prefix(bar + 1);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += i + 1 == words.size() ? last : comma;
+    out += words[i];
   }
   return out;
 }
@@ -152,6 +144,17 @@ std::string ValuePlaceholder(const Setting& setting) {
 
 bool SwitchOn(std::string_view value) {
   return value == "yes";
+}
+
+std::vector<std::string_view> Words(std::string_view list) {
+  std::vector<std::string_view> words;
+  while (!list.empty()) {
+    std::size_t bar = list.find('|');
+    words.push_back(list.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    list.remove_prefix(bar + 1);
+  }
+  return words;
 }
 
 } // namespace host

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -53,5 +54,8 @@ std::string ValuePlaceholder(const Setting& setting);
 
 // yes: true; anything else the switch took: false.
 bool SwitchOn(std::string_view value);
+
+// The words of a '|'-separated list (`values`, `shortcuts`), in order.
+std::vector<std::string_view> Words(std::string_view list);
 
 } // namespace host

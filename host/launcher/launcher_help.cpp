@@ -42,14 +42,9 @@ std::string Columns(const std::string& left, std::string_view right) {
 // "--window, --terminal" and "--frontend window, --frontend terminal".
 std::string Shortcuts(const Setting& s) {
   std::string options, meaning;
-  std::string_view words = s.shortcuts;
-  while (!words.empty()) {
-    std::size_t bar = words.find('|');
-    std::string word(words.substr(0, bar));
-    options += (options.empty() ? "--" : ", --") + word;
-    meaning += (meaning.empty() ? "--" : ", --") + std::string(s.name) + " " + word;
-    if (bar == std::string_view::npos) break;
-    words.remove_prefix(bar + 1);
+  for (std::string_view word : Words(s.shortcuts)) {
+    options += (options.empty() ? "--" : ", --") + std::string(word);
+    meaning += (meaning.empty() ? "--" : ", --") + std::string(s.name) + " " + std::string(word);
   }
   return options.empty() ? std::string() : Columns(options, "the same as " + meaning);
 }

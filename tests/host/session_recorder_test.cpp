@@ -2,6 +2,7 @@
 // last screen, and key names the script reads back.
 #include "host/script.h"
 #include "host/session_recorder.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <fstream>
@@ -10,13 +11,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The script's lines from its first command on, without the heading.
 std::string Commands(const std::string& script) {
@@ -31,7 +25,7 @@ TEST(SessionRecorderTest, KeysGoInAsTheyComeDue) {
   ASSERT_TRUE(recorder.Open(path, "quiz", "/games/demo", error)) << error;
   recorder.Key(0x4A, 1200, 1200); // KP1 down, its release due 50 ms later (a terminal's tap)
   recorder.Key(0xCA, 1250, 1200);
-  EXPECT_EQ(Commands(Slurp(path)), "run\nwait 1200\ndown KP1\n")
+  EXPECT_EQ(Commands(testing_support::FileText(path)), "run\nwait 1200\ndown KP1\n")
       << "written at once, the release only once nothing can come before it";
   recorder.Key(0x4B, 1230, 1230); // KP2 before KP1's release
   recorder.Key(0xCB, 1310, 1310);
@@ -50,7 +44,7 @@ TEST(SessionRecorderTest, KeysGoInAsTheyComeDue) {
                      "# The screen at the end of the session, as the text dump writes it:\n"
                      "#|\n#|\n#|     TITLE\n";
   for (int row = 3; row < 25; ++row) want += "#|\n";
-  std::string script = Slurp(path);
+  std::string script = testing_support::FileText(path);
   EXPECT_EQ(Commands(script), want);
   EXPECT_EQ(script.rfind("# A session of quiz, recorded ", 0), 0u) << script;
   EXPECT_NE(script.find(" in /games/demo.\n# To replay it, in that folder: "

@@ -1,6 +1,7 @@
 // The settings file: its lines read, a bad one reported by number, and one setting rewritten
 // with every other byte kept.
 #include "host/settings_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -12,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(SettingsFileTest, LinesReadAndBadOnesReportedByNumber) {
   const std::string text = "# my settings\n"
@@ -84,7 +78,7 @@ TEST(SettingsFileTest, RememberedInPlaceThroughALink) {
   std::string error;
   ASSERT_TRUE(host::RememberSetting(config.string(), "fullscreen", "yes", error)) << error;
   EXPECT_TRUE(fs::is_symlink(config)) << "the link stays a link";
-  EXPECT_EQ(Slurp(kept), "# mine\nscale = 2\nfullscreen = yes\n");
+  EXPECT_EQ(testing_support::FileText(kept), "# mine\nscale = 2\nfullscreen = yes\n");
   EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), fs::directory_iterator()), 1)
@@ -96,7 +90,7 @@ TEST(SettingsFileTest, AFirstRememberMakesTheFileAndItsFolder) {
   fs::path file = dir.Path() / "config" / "palisander" / "settings.ini";
   std::string error;
   ASSERT_TRUE(host::RememberSetting(file.string(), "fullscreen", "no", error)) << error;
-  EXPECT_EQ(Slurp(file), "fullscreen = no\n");
+  EXPECT_EQ(testing_support::FileText(file), "fullscreen = no\n");
 }
 
 TEST(SettingsFileTest, Place) {

@@ -48,6 +48,13 @@ TEST(SettingsTest, ValuesTakenAndRefused) {
   }
 }
 
+TEST(SettingsTest, WordsOfAList) {
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(host::Words("square|4:3"), (V{"square", "4:3"}));
+  EXPECT_EQ(host::Words("keypad"), (V{"keypad"}));
+  EXPECT_EQ(host::Words(""), V{});
+}
+
 TEST(SettingsTest, NamesVariablesAndShortcutsAreOneEach) {
   std::set<std::string_view> names, variables;
   for (const Setting& s : host::Settings()) {
@@ -58,12 +65,9 @@ TEST(SettingsTest, NamesVariablesAndShortcutsAreOneEach) {
   }
   for (const Setting& s : host::Settings()) {
     // An option of its own must not be the name of a setting.
-    std::string_view words = s.shortcuts;
-    while (!words.empty()) {
-      std::string_view word = words.substr(0, words.find('|'));
+    for (std::string_view word : host::Words(s.shortcuts)) {
       EXPECT_EQ(host::FindSetting(word), nullptr) << word;
       EXPECT_EQ(host::FindShortcut(word), &s) << word;
-      words.remove_prefix(std::min(words.size(), word.size() + 1));
     }
   }
   EXPECT_EQ(host::FindShortcut("headless"), nullptr) << "only the words listed";
@@ -90,12 +94,8 @@ std::string ReadmeRow(const Setting& s) {
   }
   std::string option = "`--" + std::string(s.name);
   option += s.kind == host::SettingKind::Switch ? "`" : " " + host::ValuePlaceholder(s) + "`";
-  std::string_view words = s.shortcuts;
-  while (!words.empty()) {
-    std::string_view word = words.substr(0, words.find('|'));
+  for (std::string_view word : host::Words(s.shortcuts))
     option += ", `--" + std::string(word) + "`";
-    words.remove_prefix(std::min(words.size(), word.size() + 1));
-  }
   // A bar inside a cell is written \| in the table, in code too.
   for (std::size_t at = option.find('|'); at != std::string::npos; at = option.find('|', at + 2))
     option.insert(at, "\\");
@@ -138,12 +138,8 @@ TEST(SettingsTest, TheManualPageNamesEverySetting) {
     std::string option = "\\-\\-" + std::string(s.name); // as roff writes --NAME
     EXPECT_NE(page.str().find(option), std::string::npos) << "--" << s.name;
     EXPECT_NE(page.str().find(std::string(s.variable)), std::string::npos) << s.variable;
-    std::string_view words = s.shortcuts;
-    while (!words.empty()) {
-      std::string_view word = words.substr(0, words.find('|'));
+    for (std::string_view word : host::Words(s.shortcuts))
       EXPECT_NE(page.str().find("\\-\\-" + std::string(word)), std::string::npos) << word;
-      words.remove_prefix(std::min(words.size(), word.size() + 1));
-    }
   }
 }
 

@@ -2,6 +2,7 @@
 // its help and refusals, the settings file's bad lines, which of file, environment and option
 // wins, and the demo started headless to its title screen.
 #include "host/settings.h"
+#include "support/file_text.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -13,13 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class LauncherRunTest : public ::testing::Test {
 protected:
@@ -92,7 +86,8 @@ TEST_F(LauncherRunTest, TheDemoStartsHeadlessToItsTitleScreen) {
   TitleScript("start/title-script.txt", dump);
   std::string out = Launch("--script title-script.txt", status);
   EXPECT_EQ(status, 1) << out; // the game's status on every end
-  EXPECT_NE(Slurp(dump).find("タイトル"), std::string::npos) << Slurp(dump) << out;
+  EXPECT_NE(testing_support::FileText(dump).find("タイトル"), std::string::npos)
+      << testing_support::FileText(dump) << out;
 }
 
 // The settings file's values, the environment's and the options', one over the other: each

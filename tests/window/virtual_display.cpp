@@ -1,11 +1,11 @@
 #include "virtual_display.h"
 
+#include "support/file_text.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -15,13 +15,6 @@ namespace {
 constexpr int ServerStartMs = 20000;
 constexpr int ManagerStartMs = 20000;
 constexpr int PollMs = 50;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 } // namespace
 
@@ -85,7 +78,7 @@ bool VirtualDisplay::StartWindowManager(const std::string& log, std::string& err
   int status = manager_.Running() ? -1 : manager_.Wait(0);
   error = "openbox did not start (" +
           (status < 0 ? std::string("still no answer") : "status " + std::to_string(status)) +
-          "); it said:\n" + ReadText(log);
+          "); it said:\n" + testing_support::FileText(log);
   manager_.Stop();
   return false;
 }

@@ -3,6 +3,7 @@
 // scripts/setup installs them.
 #include "child_process.h"
 #include "image/png_file.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
 #include "xwd_image.h"
@@ -23,11 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::FileText;
 std::string GameLogOf(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return FileText(file);
 }
 using image::RgbImage;
 using testing_window::ChildOptions;
