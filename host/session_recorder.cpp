@@ -39,7 +39,7 @@ bool SessionRecorder::Open(const std::string& path, const std::string& program,
   std::string where = folder;
   std::replace(where.begin(), where.end(), '\n', ' ');
   Line("# A session of " + program + ", recorded " + stamp + " in " + where + ".");
-  Line("# To replay it, in that folder: PC98_SCRIPT=" + name + " " + program);
+  Line("# To replay it, in that folder or a copy of it: PC98_SCRIPT=" + name + " " + program);
   Line("run");
   return true;
 }

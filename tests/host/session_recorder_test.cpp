@@ -47,7 +47,7 @@ TEST(SessionRecorderTest, KeysGoInAsTheyComeDue) {
   std::string script = testing_support::FileText(path);
   EXPECT_EQ(Commands(script), want);
   EXPECT_EQ(script.rfind("# A session of quiz, recorded ", 0), 0u) << script;
-  EXPECT_NE(script.find(" in /games/demo.\n# To replay it, in that folder: "
+  EXPECT_NE(script.find(" in /games/demo.\n# To replay it, in that folder or a copy of it: "
                         "PC98_SCRIPT=my session.txt quiz\n"),
             std::string::npos)
       << script;

@@ -193,7 +193,7 @@ protected:
 };
 
 TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
-  StartGame(play);
+  StartGame(play, {"PC98_RECORD=" + dir.File("keys.txt")}); // to tell a key lost from one ignored
   std::string window = AwaitWindow();
   ASSERT_FALSE(window.empty()) << "no window; the game said:\n" << GameLog();
 
@@ -246,7 +246,9 @@ TEST_F(WindowGameTest, TitleScreenThenAQuestionAfterKeypadOne) {
 
   Key(window, "KP_1");
   auto question = [](const RgbImage& image) { return IsQuestion(ScreenView{image, 2}); };
-  EXPECT_TRUE(AwaitScreen(window, question, shot)) << "no frame after keypad 1\n" << GameLog();
+  EXPECT_TRUE(AwaitScreen(window, question, shot)) << "no frame after keypad 1\n"
+                                                   << GameLog() << "the keys it received:\n"
+                                                   << GameLogOf(dir.File("keys.txt"));
 
   // Ended from outside as from the window's close box: status 1, as every end of the game.
   game.Signal(SIGTERM);
