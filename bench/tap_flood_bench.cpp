@@ -57,7 +57,8 @@ void PostedAtOneInstant(benchmark::State& state) {
     pc98::SetCurrentMachine(&machine);
     dos::setvect(0x09, TakeKey);
     KeysSeen = 0;
-    for (long i = 0; i < keys; ++i) machine.PostKey(i & 1 ? 0xCA : 0x4A, 50 * (i & 1));
+    for (long i = 0; i < keys; ++i)
+      machine.PostKey(0x4A, i & 1 ? pc98::KeyEdge::Break : pc98::KeyEdge::Make, 50 * (i & 1));
     machine.RunFor(100, 600'000);
     pc98::SetCurrentMachine(nullptr);
     if (KeysSeen != keys) state.SkipWithError("not every key reached the program");

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace host {
 namespace {
@@ -24,6 +25,7 @@ public:
   // False when a dump could not be written.
   bool Do(const ScriptCommand& cmd) {
     using K = CommandKind;
+    if (cmd.kind != K::Down && cmd.kind != K::Up && cmd.kind != K::Tap) PostHeldKeys();
     switch (cmd.kind) {
     case K::Run:
       Report(cmd, machine_.RunUntilIdle(limits_.run_virtual_ms, limits_.run_wall_ms));
@@ -34,15 +36,12 @@ public:
     case K::Down:
     case K::Up:
     case K::Tap:
-      // An ended program takes no more input; its screen stays as it left it.
-      if (machine_.Exited()) return true;
+      // Keys between two steps all come at one time: they go to the machine together.
       if (cmd.kind == K::Up) {
-        machine_.PostKey(cmd.code, pc98::KeyEdge::Break);
+        held_.push_back({cmd.code, pc98::KeyEdge::Break, -1});
       } else {
-        std::int64_t now = machine_.NowMs();
-        machine_.PostKey(cmd.code, pc98::KeyEdge::Make, now);
-        if (cmd.kind == K::Tap)
-          machine_.PostKey(cmd.code, pc98::KeyEdge::Break, now + pc98::TapHoldMs);
+        held_.push_back({cmd.code, pc98::KeyEdge::Make, -1});
+        if (cmd.kind == K::Tap) held_.push_back({cmd.code, pc98::KeyEdge::Break, TapBreak});
       }
       return true;
     case K::Text:
@@ -54,7 +53,22 @@ public:
     return true;
   }
 
+  // The keys since the last step, posted now; an ended program takes no more input, and its
+  // screen stays as it left it.
+  void PostHeldKeys() {
+    if (held_.empty()) return;
+    if (!machine_.Exited()) {
+      std::int64_t now = machine_.NowMs();
+      for (pc98::Machine::KeyPost& k : held_)
+        if (k.at_ms == TapBreak) k.at_ms = now + pc98::TapHoldMs;
+      machine_.PostKeys(held_.data(), held_.size());
+    }
+    held_.clear();
+  }
+
 private:
+  static constexpr std::int64_t TapBreak = -2; // the release of a tap: its hold after now
+
   void Report(const ScriptCommand& cmd, pc98::Machine::StepEnd end) {
     using E = pc98::Machine::StepEnd;
     const char* what = cmd.kind == CommandKind::Run ? "run" : "wait";
@@ -105,6 +119,7 @@ private:
   const std::string& where_;
   std::ostream& messages_;
   const HeadlessLimits& limits_;
+  std::vector<pc98::Machine::KeyPost> held_;
 };
 
 bool ReadScriptFile(const char* path, std::string& text, std::string& error) {
@@ -153,6 +168,7 @@ int HeadlessFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
       return ExitDumpFailed;
     }
   }
+  run.PostHeldKeys();
   if (machine.Exited()) return machine.ExitStatus();
   machine.Terminate(ExitStillRunning);
   messages_ << program_ << ": the script ended while the program was still running; ended it\n";

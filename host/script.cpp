@@ -2,6 +2,7 @@
 
 #include "pc98/key_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -210,6 +211,8 @@ bool ParseScript(std::string_view text, Script& script, std::vector<ScriptError>
   script.commands.clear();
   errors.clear();
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
+  // One command a line at most: room for them all at once, not regrown through a long script.
+  script.commands.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   int number = 0;
   std::string_view previous; // the last line that gave a command
   while (!text.empty()) {

@@ -60,6 +60,13 @@ public:
   // ---- Host side.
   // A key going down or up at at_ms (-1: now); errors are 8251 error bits delivered with it.
   void PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms = -1, std::uint8_t errors = 0);
+  // Many keys at once, in order, as as many PostKey calls would post them (a script's flood).
+  struct KeyPost {
+    std::uint8_t code;
+    KeyEdge edge;
+    std::int64_t at_ms; // -1: now
+  };
+  void PostKeys(const KeyPost* keys, std::size_t count);
   void Snapshot(ScreenSnapshot& out);
   std::uint64_t ScreenVersion(); // raised by every change the screen can show
 

@@ -100,6 +100,9 @@ struct Machine::Impl {
   void SystemKey(std::uint8_t code) REQUIRES(mutex);
   void GuestMain(GuestEntry entry) EXCLUDES(mutex);
   bool AwaitExit(Lock& lock, int timeout_ms) REQUIRES(mutex);
+  // Host side: one key into the queue.
+  void Post(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::uint8_t errors)
+      REQUIRES(mutex);
   // Host side: grants a step of the stepped program and waits for its end.
   StepEnd Step(Lock& lock, Grant kind, std::int64_t limit_ms, std::chrono::milliseconds wall)
       REQUIRES(mutex);

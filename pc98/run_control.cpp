@@ -266,16 +266,28 @@ std::int64_t Machine::NowMs() {
 
 // ---- Host side.
 
+void Machine::Impl::Post(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::uint8_t errors) {
+  KeyEvent ev;
+  ev.time_ms = std::max(at_ms, Now());
+  ev.code = KeyByte(code, edge);
+  ev.errors = errors;
+  ev.order = next_order++;
+  events.Push(ev);
+  if (key_listener) key_listener(key_listener_context, ev.code, ev.time_ms, Now());
+}
+
+void Machine::PostKeys(const KeyPost* keys, std::size_t count) {
+  Impl& s = *impl_;
+  Lock lock(s.mutex);
+  for (std::size_t i = 0; i < count; ++i) s.Post(keys[i].code, keys[i].edge, keys[i].at_ms, 0);
+  s.guest_idle = false;
+  if (s.Granted()) s.guest_cv.notify_all();
+}
+
 void Machine::PostKey(std::uint8_t code, KeyEdge edge, std::int64_t at_ms, std::uint8_t errors) {
   Impl& s = *impl_;
   Lock lock(s.mutex);
-  KeyEvent ev;
-  ev.time_ms = std::max(at_ms, s.Now());
-  ev.code = KeyByte(code, edge);
-  ev.errors = errors;
-  ev.order = s.next_order++;
-  s.events.Push(ev);
-  if (s.key_listener) s.key_listener(s.key_listener_context, ev.code, ev.time_ms, s.Now());
+  s.Post(code, edge, at_ms, errors);
   s.guest_idle = false;
   // A stepped program held between steps looks at its events only once a step is granted;
   // waking it for each of a flood of posts would only make it wait again.
