@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pc98 {
 
@@ -19,8 +20,28 @@ Machine* current_machine = nullptr;
 } // namespace
 
 Machine::Machine(ClockKind clock) : impl_(new Impl(clock)) {
+  PowerOn();
+}
+
+void Machine::PowerOn() {
   Lock lock(impl_->mutex);
   impl_->state.vectors[0x09] = &SystemKeyboardHandler;
+}
+
+void Machine::Reset() {
+  {
+    Lock lock(impl_->mutex);
+    if (impl_->started) {
+      std::fprintf(stderr, "pc98: a started machine cannot be reset\n");
+      std::abort();
+    }
+  }
+  // Made again in the memory it has: every member back to its first value, without the cost
+  // of a fresh allocation of the whole emulated state.
+  ClockKind clock = impl_->clock;
+  impl_->~Impl();
+  new (impl_) Impl(clock);
+  PowerOn();
 }
 
 Machine::~Machine() {

@@ -39,6 +39,11 @@ public:
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
+  // Back to power-on, as a machine just made on the same clock, for a caller that runs one
+  // program after another on its own thread and would otherwise make a machine for each. Only
+  // for a machine never started: a program's thread cannot be taken back.
+  void Reset();
+
   // The machine's own keyboard handler (vector 09h until a program replaces it): reads the
   // 8251, puts make codes with their character into the key buffer, ends the interrupt.
   static void SystemKeyboardHandler();
@@ -115,6 +120,7 @@ public:
 
 private:
   friend class MachineAccess;
+  void PowerOn(); // what the machine's own firmware sets up
   struct Impl;
   Impl* impl_ = nullptr; // the lock, the emulated state, clock, event queue and run control
 };
