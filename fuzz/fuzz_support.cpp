@@ -90,10 +90,21 @@ void WriteFile(const char* name, std::string_view bytes) {
   }
 }
 
+namespace {
+
+// One machine serves every input, reset to power-on for each: making one costs a fresh
+// allocation of all its memory, which the sanitizers make dear.
+pc98::Machine& SharedMachine() {
+  static pc98::Machine machine(pc98::ClockKind::Virtual);
+  return machine;
+}
+
+} // namespace
+
 GuestMachine::GuestMachine()
-    : machine_(std::make_unique<pc98::Machine>(pc98::ClockKind::Virtual)),
-      console_(std::make_unique<dos::MachineConsole>(*machine_)) {
-  pc98::SetCurrentMachine(machine_.get());
+    : machine_(SharedMachine()), console_(std::make_unique<dos::MachineConsole>(machine_)) {
+  machine_.Reset();
+  pc98::SetCurrentMachine(&machine_);
   console_->Start();
   dos::SetConsole(console_.get());
 }
@@ -106,12 +117,12 @@ GuestMachine::~GuestMachine() {
 }
 
 void GuestMachine::Tap(std::uint8_t code, std::int64_t at_ms, std::int64_t hold_ms) {
-  machine_->PostKey(code, pc98::KeyEdge::Make, at_ms);
-  machine_->PostKey(code, pc98::KeyEdge::Break, at_ms + hold_ms);
+  machine_.PostKey(code, pc98::KeyEdge::Make, at_ms);
+  machine_.PostKey(code, pc98::KeyEdge::Break, at_ms + hold_ms);
 }
 
 void GuestMachine::CheckScreen() {
-  pc98::MachineAccess m(*machine_, pc98::MachineAccess::Entry::Host);
+  pc98::MachineAccess m(machine_, pc98::MachineAccess::Entry::Host);
   FUZZ_CHECK(m->cursor.x >= 0 && m->cursor.x < pc98::TextColumns);
   FUZZ_CHECK(m->cursor.y >= 0 && m->cursor.y < pc98::TextRows);
   static const pc98::TextLayer untouched{};

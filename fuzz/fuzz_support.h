@@ -27,8 +27,8 @@ inline void WriteFile(const char* name, const std::uint8_t* data, std::size_t si
   WriteFile(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
-// A machine on the virtual clock, never started: the fuzzing thread makes the stand-in calls
-// itself. Its DOS console is the program's standard output.
+// A machine on the virtual clock at power-on, never started: the fuzzing thread makes the
+// stand-in calls itself. Its DOS console is the program's standard output. One at a time.
 class GuestMachine {
 public:
   GuestMachine();
@@ -36,7 +36,7 @@ public:
   GuestMachine(const GuestMachine&) = delete;
   GuestMachine& operator=(const GuestMachine&) = delete;
 
-  pc98::Machine& machine() { return *machine_; }
+  pc98::Machine& machine() { return machine_; }
 
   // Posts a key's make code at `at_ms` of virtual time and its break code `hold_ms` later.
   void Tap(std::uint8_t code, std::int64_t at_ms, std::int64_t hold_ms = 100);
@@ -47,7 +47,7 @@ public:
   void CheckScreen();
 
 private:
-  std::unique_ptr<pc98::Machine> machine_;
+  pc98::Machine& machine_;
   std::unique_ptr<dos::MachineConsole> console_;
 };
 
