@@ -40,4 +40,4 @@ fi
 PALISANDER_SITE=$site PALISANDER_QUIZ=$native/host/apps/quiz \
   PALISANDER_USER_SET=$work/user PALISANDER_PUBLISHED_SITE=$work/published \
   PALISANDER_PUBLISHED_GAME=$work/template \
-  node --test --test-reporter=spec "$here/page.test.js"
+  node --test --test-reporter=tap "$here/page.test.js"
