@@ -19,6 +19,25 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// Opens PATH and reads its PNG header into IMAGE; on success the caller frees IMAGE and closes
+// the returned file.
+std::FILE* OpenPngHeader(const std::string& path, png_image& image, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    SetError(error, path + ": cannot open the file: " + std::strerror(errno));
+    return nullptr;
+  }
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_stdio(&image, f)) {
+    SetError(error, path + ": not a readable PNG: " + image.message);
+    png_image_free(&image);
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 } // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
@@ -59,39 +78,21 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
 }
 
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    SetError(error, path + ": cannot open the file: " + std::strerror(errno));
-    return false;
-  }
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
   // Only the header is read: nothing of the pixels is decoded.
-  bool ok = png_image_begin_read_from_stdio(&image, f) != 0;
-  if (!ok) SetError(error, path + ": not a readable PNG: " + image.message);
-  width = ok ? static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30)) : 0;
-  height = ok ? static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30)) : 0;
+  std::FILE* f = OpenPngHeader(path, image, error);
+  width = f ? static_cast<int>(std::min<png_uint_32>(image.width, 1u << 30)) : 0;
+  height = f ? static_cast<int>(std::min<png_uint_32>(image.height, 1u << 30)) : 0;
+  if (!f) return false;
   png_image_free(&image);
   std::fclose(f);
-  return ok;
+  return true;
 }
 
 bool ReadPng(const std::string& path, RgbImage& out, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    SetError(error, path + ": cannot open the file: " + std::strerror(errno));
-    return false;
-  }
   png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_stdio(&image, f)) {
-    SetError(error, path + ": not a readable PNG: " + image.message);
-    png_image_free(&image);
-    std::fclose(f);
-    return false;
-  }
+  std::FILE* f = OpenPngHeader(path, image, error);
+  if (!f) return false;
   if (image.width == 0 || image.height == 0 || image.width > MaxSide || image.height > MaxSide) {
     SetError(error, path + ": the PNG is " + std::to_string(image.width) + " x " +
                         std::to_string(image.height) + " pixels, too large to read");
