@@ -29,6 +29,10 @@ constexpr Setting Table[] = {
     {"ambiwidth", "PC98_AMBIWIDTH", K::Choice, "1|2", "", 0, 0,
      "the columns the terminal gives East Asian ambiguous characters (① → Greek, box pieces); "
      "unset: the terminal is asked at the start"},
+    {"terminal-graphics", "PC98_TERMINAL_GRAPHICS", K::Choice, "auto|kitty|sixel|blocks", "", 0, 0,
+     "how the terminal shows the picture: kitty or sixel, an image dot for dot in that protocol; "
+     "blocks, two dots a cell in half blocks; auto (the default): an image where the terminal "
+     "says it can show one"},
     {"screenshots", "PC98_SCREENSHOT_DIR", K::Folder, "", "", 0, 0,
      "where F12 writes its pictures; unset: the pictures folder (xdg-user-dir PICTURES, else "
      "~/Pictures), else the folder the launcher was started from"},

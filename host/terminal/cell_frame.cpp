@@ -3,6 +3,7 @@
 #include "host/screen_text.h"
 #include "host/terminal_text.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace host::terminal {
@@ -79,8 +80,9 @@ void MeanHalves(const std::uint8_t* rgb, Halves& out) {
 
 class RowBuilder {
 public:
-  RowBuilder(ColourDepth depth, int ambiguous, const Halves& halves, int row, TermCell* out)
-      : depth_(depth), ambiguous_(ambiguous), halves_(halves), row_(row), out_(out) {}
+  RowBuilder(ColourDepth depth, int ambiguous, GraphicsMode mode, const Halves& halves, int row,
+             TermCell* out)
+      : depth_(depth), ambiguous_(ambiguous), mode_(mode), halves_(halves), row_(row), out_(out) {}
 
   TermColour Colour(const Rgb& c) const {
     return MakeTermColour(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
@@ -93,6 +95,11 @@ public:
   // The graphics alone in one cell: two dots high where the terminal draws the upper half
   // block in one column, else two dots wide with the right half block.
   void Picture(int column) {
+    if (mode_ != GraphicsMode::Blocks) {
+      out_[column] = {};
+      out_[column].picture = out_[column].default_bg = true;
+      return;
+    }
     bool wide = ambiguous_ == 2;
     TermColour first = Colour(wide ? halves_.Right(row_, column) : halves_.Top(row_, column));
     TermColour second = Colour(wide ? halves_.Left(row_, column) : halves_.Bottom(row_, column));
@@ -125,6 +132,10 @@ public:
       cell.bg = Colour(behind);
     }
     if (cp == U' ' && !underline) cell.fg = 0;
+    if (mode_ == GraphicsMode::Kitty && !reverse) {
+      cell.bg = 0; // the image under the cell shows through
+      cell.default_bg = true;
+    }
     return cell;
   }
 
@@ -185,6 +196,7 @@ public:
 private:
   ColourDepth depth_;
   int ambiguous_;
+  GraphicsMode mode_;
   const Halves& halves_;
   int row_;
   TermCell* out_;
@@ -200,9 +212,20 @@ FrameBuilder::~FrameBuilder() = default;
 void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
   if (screen.graphics_on) {
     ComposeGraphics(screen, rgb_.data());
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a: whether the graphics changed
+    for (std::uint8_t b : rgb_) hash = (hash ^ b) * 1099511628211ull;
+    if (hash != rgb_hash_ || dark_ || graphics_version_ == 0) ++graphics_version_;
+    rgb_hash_ = hash;
+    dark_ = false;
     MeanHalves(rgb_.data(), *halves_);
   } else {
-    *halves_ = CellHalves{}; // the means of a black layer, without reading its dots
+    // A black layer, without reading its dots: its means, and its image once.
+    if (!dark_ || graphics_version_ == 0) {
+      std::fill(rgb_.begin(), rgb_.end(), std::uint8_t{0});
+      ++graphics_version_;
+      dark_ = true;
+    }
+    *halves_ = CellHalves{};
   }
   Rephase(screen, phase, out);
 }
@@ -213,13 +236,14 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
       c.visible && c.x >= 0 && c.x < pc98::TextColumns && c.y >= 0 && c.y < pc98::TextRows;
   out.follows_cursor = cursor_on_screen;
   out.follows_blink = false;
+  out.graphics_version = graphics_version_;
 
   for (int row = 0; row < pc98::TextRows; ++row) {
     const std::uint16_t* chars = screen.chars + row * pc98::TextColumns;
     const std::uint8_t* attrs = screen.attrs + row * pc98::TextColumns;
     CellText text[pc98::TextColumns];
     RowText(chars, text);
-    RowBuilder builder(depth_, ambiguous_, *halves_, row, out.cells[row]);
+    RowBuilder builder(depth_, ambiguous_, mode_, *halves_, row, out.cells[row]);
     for (int column = 0; column < pc98::TextColumns;) {
       const CellText& t = text[column];
       std::uint8_t attr = attrs[column];

@@ -9,6 +9,7 @@
 
 #include "host/compose.h"
 #include "host/terminal/colours.h"
+#include "host/terminal/terminal_images.h"
 #include "pc98/machine.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ struct TermCell {
   TermColour fg = 0; // 0 in a blank cell without underline, which shows no foreground
   TermColour bg = 0;
   char32_t mark = 0; // a combining mark sent after `cp`, 0 for none
+  // Where the terminal shows the graphics as an image: a cell of the image alone, and a cell
+  // whose background is the terminal's own, through which the image shows.
+  bool picture = false;
+  bool default_bg = false;
   bool operator==(const TermCell&) const = default;
 };
 
@@ -33,6 +38,8 @@ struct TermFrame {
   // cursor phase or the blink phase turns.
   bool follows_cursor = false;
   bool follows_blink = false;
+  // Changes whenever the graphics layer does: an image of it must be sent again.
+  std::uint64_t graphics_version = 0;
 };
 
 struct CellHalves; // the mean colour of each half of each cell, in the source
@@ -45,6 +52,11 @@ public:
   // How many columns the terminal gives characters of ambiguous width (1 or 2); the next
   // Build lays the cells out for it.
   void SetAmbiguousWidth(int columns) { ambiguous_ = columns == 2 ? 2 : 1; }
+  // Whether the terminal shows the graphics as an image (host/terminal/terminal_images.h); the
+  // next Build makes the cells for it.
+  void SetGraphicsMode(GraphicsMode mode) { mode_ = mode; }
+  // The graphics layer of the last Build, 640 x 400.
+  RgbPicture Graphics() const { return {rgb_.data(), ScreenWidth, ScreenHeight}; }
 
   void Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
   // The screen of the last Build at another phase: the graphics are not read again.
@@ -53,7 +65,10 @@ public:
 private:
   ColourDepth depth_;
   int ambiguous_ = 1;
+  GraphicsMode mode_ = GraphicsMode::Blocks;
   std::vector<std::uint8_t> rgb_; // the graphics layer, 640 x 400
+  std::uint64_t rgb_hash_ = 0, graphics_version_ = 0;
+  bool dark_ = false; // the graphics display is off: rgb_ is black
   std::unique_ptr<CellHalves> halves_;
 };
 

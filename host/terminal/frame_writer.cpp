@@ -1,6 +1,7 @@
 #include "host/terminal/frame_writer.h"
 
 #include "host/char_width.h"
+#include "host/terminal/terminal_images.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -80,11 +81,14 @@ void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
     fg_ = cell.fg;
     fg_known_ = true;
   }
-  if (!looks_known_ || cell.bg != bg_) {
+  if (cell.default_bg) {
+    if (!looks_known_ || !bg_default_) add("49");
+  } else if (!looks_known_ || bg_default_ || cell.bg != bg_) {
     if (!params.empty()) params += ';';
     AppendColourParameters(cell.bg, true, depth_, params);
-    bg_ = cell.bg;
   }
+  bg_ = cell.bg;
+  bg_default_ = cell.default_bg;
   underline_ = cell.underline;
   looks_known_ = true;
   if (params.empty()) return;
@@ -93,7 +97,15 @@ void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
   out += 'm';
 }
 
-void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& out) {
+void FrameWriter::SetImages(GraphicsMode mode, int cell_width, int cell_height) {
+  mode_ = mode;
+  cell_width_ = cell_width;
+  cell_height_ = cell_height;
+  valid_ = false;
+}
+
+void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& out,
+                        RgbPicture graphics) {
   std::size_t start = out.size();
   out += BeginUpdate;
   std::size_t body = out.size();
@@ -104,14 +116,35 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
     looks_known_ = false;
     fg_known_ = false;
   }
+  bool images = mode_ != GraphicsMode::Blocks && graphics.rgb;
+  bool image_due = images && (whole || frame.graphics_version != shown_graphics_);
+  bool sixel = images && mode_ == GraphicsMode::Sixel;
+  // A sixel image is in the cells themselves: where text gives way to the picture, the image
+  // is drawn again, and the text over it after it.
+  for (int r = 0; sixel && !image_due && r < pc98::TextRows; ++r)
+    for (int c = 0; c < pc98::TextColumns; ++c)
+      if (frame.cells[r][c].picture && !last_->cells[r][c].picture) image_due = true;
+  if (image_due) {
+    if (sixel) {
+      AppendSixelImage(graphics, top, left, pc98::TextColumns, pc98::TextRows, cell_width_,
+                       cell_height_, out);
+    } else {
+      MoveTo(top, left, out);
+      AppendKittyImage(graphics, pc98::TextColumns, pc98::TextRows, out);
+    }
+    cursor_known_ = false;
+    shown_graphics_ = frame.graphics_version;
+  }
+  bool all_text = whole || (sixel && image_due);
   for (int r = 0; r < pc98::TextRows; ++r) {
     const TermCell* cells = frame.cells[r];
     const TermCell* before = last_->cells[r];
     for (int c = 0; c < pc98::TextColumns; ++c) {
       const TermCell& cell = cells[c];
-      if (cell.width == 0) continue; // the right half of a wide character, sent with it
+      if (cell.width == 0) continue;       // the right half of a wide character, sent with it
+      if (sixel && cell.picture) continue; // the image shows it
       bool wide = cell.width == 2 && c + 1 < pc98::TextColumns;
-      bool changed = whole || cell != before[c] || (wide && cells[c + 1] != before[c + 1]);
+      bool changed = all_text || cell != before[c] || (wide && cells[c + 1] != before[c + 1]);
       if (!changed) continue;
       MoveTo(top + r, left + c, out);
       SetLooks(cell, out);
@@ -141,6 +174,7 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
 
 void FrameWriter::WriteTooSmall(int columns, int rows, std::string& out) {
   valid_ = false;
+  if (mode_ == GraphicsMode::Kitty) AppendKittyDelete(out);
   cursor_known_ = false;
   looks_known_ = false;
   fg_known_ = false;

@@ -20,9 +20,14 @@ public:
   // stopped): the next frame is drawn whole.
   void Invalidate() { valid_ = false; }
 
+  // Where the terminal shows the graphics as an image: its kind, and for sixel the size of a
+  // cell in dots. The next frame is drawn whole.
+  void SetImages(GraphicsMode mode, int cell_width = 0, int cell_height = 0);
+
   // Appends the bytes that show `frame` with its top-left cell at terminal row `top`, column
-  // `left` (0-based); nothing when the terminal shows it already.
-  void Write(const TermFrame& frame, int top, int left, std::string& out);
+  // `left` (0-based); nothing when the terminal shows it already. `graphics` is the graphics
+  // layer the frame's picture cells show, for an image of it.
+  void Write(const TermFrame& frame, int top, int left, std::string& out, RgbPicture graphics = {});
 
   // Appends a request for a larger terminal, centred in one of `columns` x `rows`; the next
   // frame is drawn whole.
@@ -33,7 +38,10 @@ private:
   void SetLooks(const TermCell& cell, std::string& out);
 
   ColourDepth depth_;
-  std::unique_ptr<TermFrame> last_; // the frame the terminal shows, when valid_
+  GraphicsMode mode_ = GraphicsMode::Blocks;
+  int cell_width_ = 0, cell_height_ = 0;
+  std::uint64_t shown_graphics_ = 0; // the version of the image the terminal shows
+  std::unique_ptr<TermFrame> last_;  // the frame the terminal shows, when valid_
   bool valid_ = false;
   int top_ = 0, left_ = 0;
 
@@ -42,6 +50,7 @@ private:
   int row_ = 0, column_ = 0;
   bool looks_known_ = false;
   TermColour fg_ = 0, bg_ = 0;
+  bool bg_default_ = false;
   bool fg_known_ = false;
   bool underline_ = false;
 };

@@ -1,5 +1,7 @@
 #include "host/terminal/input_decoder.h"
 
+#include <string_view>
+
 namespace host::terminal {
 namespace {
 
@@ -155,6 +157,8 @@ std::int64_t InputDecoder::Deadline() const {
     return since_ms_ + EscapeWaitMs;
   case State::Csi:
   case State::Utf8:
+  case State::Apc:
+  case State::ApcEscape:
     return since_ms_ + SequenceWaitMs;
   case State::Ground:
     break;
@@ -189,6 +193,10 @@ void InputDecoder::Byte(std::uint8_t b, std::int64_t now_ms, std::vector<TermInp
       csi_overflow_ = false;
     } else if (b == 'O') {
       state_ = State::Ss3;
+    } else if (b == '_') {
+      state_ = State::Apc;
+      apc_length_ = 0;
+      alt_ = false;
     } else if (b == Esc) {
       // Esc pressed twice: the first one is a key of its own.
       alt_ = false;
@@ -224,6 +232,22 @@ void InputDecoder::Byte(std::uint8_t b, std::int64_t now_ms, std::vector<TermInp
       Emit('O', ModAlt, out);
       Ground(b, now_ms, out);
     }
+    return;
+  case State::Apc:
+    // Up to ESC \ (or BEL); only its start is kept, and nothing of it is a key.
+    if (b == Esc) {
+      state_ = State::ApcEscape;
+    } else if (b == 0x07) {
+      state_ = State::Ground;
+      EndApc(out);
+    } else if (apc_length_ < static_cast<int>(sizeof apc_)) {
+      apc_[apc_length_++] = static_cast<char>(b);
+    }
+    return;
+  case State::ApcEscape:
+    state_ = State::Ground;
+    EndApc(out);
+    if (b != '\\') Byte(b, now_ms, out);
     return;
   case State::Utf8:
     if ((b & 0xC0) != 0x80) {
@@ -287,6 +311,12 @@ void InputDecoder::EndCsi(std::uint8_t final_byte, std::vector<TermInput>& out) 
       out.push_back(in);
     } else if (final_byte == 'c') {
       in.kind = TermInput::Kind::DeviceAttributes;
+      // The attributes are numbers after "?" split by ';': 4 is sixel graphics.
+      for (int i = 1, start = 1; i <= csi_length_; ++i)
+        if (i == csi_length_ || csi_[i] == ';') {
+          if (i - start == 1 && csi_[start] == '4') in.flags |= SixelFlag;
+          start = i + 1;
+        }
       out.push_back(in);
     }
     return;
@@ -323,6 +353,27 @@ void InputDecoder::EndCsi(std::uint8_t final_byte, std::vector<TermInput>& out) 
   if (key == 0 || key > KeyF(12)) return;
   alt_ = alt;
   Emit(key, modifiers, out, action);
+}
+
+void InputDecoder::EndApc(std::vector<TermInput>& out) {
+  // "G" keys ";" message: the answer to the graphics query, id 31 as it was asked.
+  std::string_view apc(apc_, static_cast<std::size_t>(apc_length_));
+  if (apc.substr(0, 1) != "G") return;
+  std::size_t semicolon = apc.find(';');
+  std::string_view keys =
+      apc.substr(1, semicolon == std::string_view::npos ? apc.npos : semicolon - 1);
+  bool ours = false;
+  for (std::size_t at = 0; at <= keys.size();) {
+    std::size_t comma = keys.find(',', at);
+    if (keys.substr(at, comma == keys.npos ? keys.npos : comma - at) == "i=31") ours = true;
+    if (comma == keys.npos) break;
+    at = comma + 1;
+  }
+  if (!ours) return;
+  TermInput in;
+  in.kind = TermInput::Kind::GraphicsAnswer;
+  in.flags = semicolon != std::string_view::npos && apc.substr(semicolon + 1, 2) == "OK";
+  out.push_back(in);
 }
 
 void InputDecoder::EndSs3(std::uint8_t final_byte, std::vector<TermInput>& out) {

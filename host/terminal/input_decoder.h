@@ -4,8 +4,9 @@
 // CSI code ; modifiers : event u with presses, repeats and releases. The decoder reads all of
 // them, and the terminal's answers to the questions the front-end asks (which keyboard
 // protocol flags it has, and its device attributes, which every terminal answers: an answer to
-// that without one to the first means no protocol; and where the cursor is, asked on a row
-// below the first, since the answer on the first row reads as F3 with modifiers).
+// that without one to the first means no protocol; where the cursor is, asked on a row below
+// the first, since the answer on the first row reads as F3 with modifiers; and the kitty
+// graphics protocol's answer, an application program command).
 //
 // A lone ESC byte is the Esc key only when nothing follows it within EscapeWaitMs: the caller
 // asks Deadline() when that is and calls Expire() then.
@@ -52,6 +53,7 @@ inline constexpr char32_t LeftShift = 57441, LeftControl = 57442, LeftAlt = 5744
                           RightShift = 57447, RightControl = 57448, RightAlt = 57449;
 
 inline constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4;
+inline constexpr int SixelFlag = 1;
 
 enum class KeyAction : std::uint8_t { Press, Repeat, Release };
 
@@ -59,8 +61,9 @@ struct TermInput {
   enum class Kind : std::uint8_t {
     Key,
     ProtocolFlags,    // the answer to CSI ? u; `flags` holds them
-    DeviceAttributes, // the answer to CSI c
+    DeviceAttributes, // the answer to CSI c; `flags` SixelFlag where it has sixel graphics
     CursorPosition,   // the answer to CSI 6 n, on a row below the first; `row`, `column`
+    GraphicsAnswer,   // the kitty graphics protocol's answer to a query; `flags` 1 for OK
   };
   Kind kind = Kind::Key;
   char32_t key = 0;  // a Unicode character (unshifted in the protocol's reports) or a Key... above
@@ -84,12 +87,13 @@ public:
   void Expire(std::int64_t now_ms, std::vector<TermInput>& out);
 
 private:
-  enum class State : std::uint8_t { Ground, Escape, Csi, Ss3, Utf8 };
+  enum class State : std::uint8_t { Ground, Escape, Csi, Ss3, Utf8, Apc, ApcEscape };
 
   void Byte(std::uint8_t b, std::int64_t now_ms, std::vector<TermInput>& out);
   void Ground(std::uint8_t b, std::int64_t now_ms, std::vector<TermInput>& out);
   void EndCsi(std::uint8_t final_byte, std::vector<TermInput>& out);
   void EndSs3(std::uint8_t final_byte, std::vector<TermInput>& out);
+  void EndApc(std::vector<TermInput>& out);
   void Emit(char32_t key, int modifiers, std::vector<TermInput>& out,
             KeyAction action = KeyAction::Press);
 
@@ -99,6 +103,8 @@ private:
   char csi_[48] = {};         // parameter and intermediate bytes of the CSI being read
   int csi_length_ = 0;
   bool csi_overflow_ = false;
+  char apc_[64] = {}; // the start of the application program command being read
+  int apc_length_ = 0;
   char32_t utf8_ = 0;
   int utf8_left_ = 0;
   char32_t utf8_least_ = 0; // the smallest value a sequence of this length may carry

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,17 +28,23 @@ constexpr int ProtocolFlags = 1 | 2 | 8;
 
 // How wide the terminal draws an ambiguous character: one is written at the start of the
 // second row (an answer from the first would read as a key) and the cursor asked for, hidden
-// and wiped at once. Nothing is drawn until the answer comes or ProbeWaitMs pass; a terminal
-// that answers later still has its answer taken.
+// and wiped at once. Whether it shows images: the kitty graphics query, then the device
+// attributes again, which every terminal answers, after the answer to the query if it has one
+// (the first attributes, asked with the keyboard protocol, say whether it has sixel). Nothing
+// is drawn until the answers come or AnswerWaitMs pass; a terminal that answers later still
+// has its answers taken.
 constexpr int ProbeRow = 2;
 constexpr char ProbeBytes[] = "\x1b[2;1H\x1b[8m\u2460\x1b[6n\x1b[0m\x1b[2;1H\x1b[2K";
-constexpr std::int64_t ProbeWaitMs = 250;
+constexpr char GraphicsQueryBytes[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+constexpr std::int64_t AnswerWaitMs = 250;
 
 class TerminalRun {
 public:
-  TerminalRun(pc98::Machine& machine, TtySession& tty, const TerminalSettings& settings, int in_fd)
-      : machine_(machine), tty_(tty), settings_(settings), in_fd_(in_fd), builder_(settings.depth),
-        writer_(settings.depth), ambiguous_(settings.ambiguous == 2 ? 2 : 1),
+  TerminalRun(pc98::Machine& machine, TtySession& tty, const TerminalSettings& settings, int in_fd,
+              int out_fd)
+      : machine_(machine), tty_(tty), settings_(settings), in_fd_(in_fd), out_fd_(out_fd),
+        builder_(settings.depth), writer_(settings.depth),
+        ambiguous_(settings.ambiguous == 2 ? 2 : 1),
         screen_(std::make_unique<pc98::ScreenSnapshot>()), frame_(std::make_unique<TermFrame>()),
         start_(std::chrono::steady_clock::now()), start_version_(Version()) {
     builder_.SetAmbiguousWidth(ambiguous_);
@@ -95,8 +102,71 @@ private:
     top_ = small_ ? 0 : (rows - pc98::TextRows) / 2;
     left_ = small_ ? 0 : (columns - pc98::TextColumns) / 2;
     small_shown_ = false;
+    if (graphics_ == GraphicsMode::Sixel) UseGraphics(GraphicsMode::Sixel); // cells may be new
     writer_.Invalidate();
     dirty_ = true;
+  }
+
+  // The size of a cell in dots, from the terminal's size in dots; false when it does not say.
+  bool CellDots(int& width, int& height) const {
+    winsize ws{};
+    if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    width = ws.ws_xpixel / ws.ws_col; // a border the size may count is less than a cell
+    height = ws.ws_ypixel / ws.ws_row;
+    return width > 0 && height > 0;
+  }
+
+  void UseGraphics(GraphicsMode mode) {
+    int cell_width = 0, cell_height = 0;
+    if (mode == GraphicsMode::Sixel && !CellDots(cell_width, cell_height))
+      mode = GraphicsMode::Blocks;
+    graphics_ = mode;
+    builder_.SetGraphicsMode(mode);
+    writer_.SetImages(mode, cell_width, cell_height);
+    tty_.SetGraphics(mode);
+    built_ = false;
+    dirty_ = true;
+  }
+
+  // What the answers so far say, once they are all in or no longer waited for.
+  void DecideGraphics() {
+    graphics_pending_ = false;
+    switch (settings_.graphics) {
+    case TerminalGraphics::Blocks:
+      return UseGraphics(GraphicsMode::Blocks);
+    case TerminalGraphics::Kitty:
+      return UseGraphics(GraphicsMode::Kitty);
+    case TerminalGraphics::Sixel:
+      return UseGraphics(GraphicsMode::Sixel);
+    case TerminalGraphics::Auto:
+      break;
+    }
+    UseGraphics(kitty_answered_ ? GraphicsMode::Kitty
+                : sixel_said_   ? GraphicsMode::Sixel
+                                : GraphicsMode::Blocks);
+  }
+
+  // Asks the terminal what it needs to be asked, once it shows the session's screen.
+  void Ask() {
+    if (settings_.ambiguous == 0 && rows_ >= ProbeRow) {
+      tty_.Write(ProbeBytes);
+      width_pending_ = true;
+    }
+    attributes_expected_ = 1; // with the keyboard protocol's question
+    if (settings_.graphics == TerminalGraphics::Auto) {
+      // Multiplexers show no such images and take the query for their status line.
+      const char* term = std::getenv("TERM");
+      bool multiplexer =
+          term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0);
+      if (!multiplexer) {
+        tty_.Write(GraphicsQueryBytes);
+        attributes_expected_ = 2;
+      }
+      graphics_pending_ = true;
+    } else {
+      DecideGraphics();
+    }
+    if (width_pending_ || graphics_pending_) answers_until_ms_ = NowMs() + AnswerWaitMs;
   }
 
   std::uint64_t Version() { return machine_.ScreenVersion(); }
@@ -107,14 +177,12 @@ private:
       // Nothing is put up before the program first changes the screen.
       if (Version() == start_version_) return;
       tty_.Show();
-      if (settings_.ambiguous == 0 && rows_ >= ProbeRow) {
-        tty_.Write(ProbeBytes);
-        probe_until_ms_ = NowMs() + ProbeWaitMs;
-      }
+      Ask();
     }
-    if (probe_until_ms_ >= 0) {
-      if (NowMs() < probe_until_ms_) return;
-      probe_until_ms_ = -1; // no answer: the width most terminals have stays
+    if (width_pending_ || graphics_pending_) {
+      if (NowMs() < answers_until_ms_) return;
+      width_pending_ = false; // no answer: the width most terminals have stays
+      if (graphics_pending_) DecideGraphics();
     }
     if (small_) {
       if (small_shown_) return;
@@ -136,7 +204,7 @@ private:
     } else {
       builder_.Rephase(*screen_, phase, *frame_); // only the cursor or blinking text changes
     }
-    writer_.Write(*frame_, top_, left_, out_);
+    writer_.Write(*frame_, top_, left_, out_, builder_.Graphics());
     tty_.Write(out_);
     shown_version_ = version;
     shown_phase_ = phase;
@@ -145,7 +213,8 @@ private:
 
   int TimeoutMs() const {
     std::int64_t wait_ms = -1;
-    if (probe_until_ms_ >= 0) wait_ms = std::max<std::int64_t>(0, probe_until_ms_ - NowMs());
+    if (width_pending_ || graphics_pending_)
+      wait_ms = std::max<std::int64_t>(0, answers_until_ms_ - NowMs());
     if (!small_ && (frame_->follows_cursor || frame_->follows_blink)) {
       std::int64_t now_us = ElapsedUs();
       wait_ms = (NextPhaseChangeUs(now_us) - now_us + 999) / 1000;
@@ -180,6 +249,13 @@ private:
         break;
       case TermInput::Kind::DeviceAttributes:
         attributes_seen_ = true;
+        if (in.flags & SixelFlag) sixel_said_ = true;
+        if (++attributes_answers_ == attributes_expected_ &&
+            settings_.graphics == TerminalGraphics::Auto)
+          DecideGraphics();
+        break;
+      case TermInput::Kind::GraphicsAnswer:
+        if (in.flags) kitty_answered_ = true;
         break;
       case TermInput::Kind::CursorPosition:
         Measured(in);
@@ -194,7 +270,7 @@ private:
   // The answer to the width probe.
   void Measured(const TermInput& in) {
     if (settings_.ambiguous != 0 || in.row != ProbeRow) return;
-    probe_until_ms_ = -1;
+    width_pending_ = false;
     int width = in.column - 1 == 2 ? 2 : 1;
     if (width == ambiguous_) return;
     ambiguous_ = width;
@@ -240,13 +316,18 @@ private:
   pc98::Machine& machine_;
   TtySession& tty_;
   const TerminalSettings& settings_;
-  int in_fd_;
+  int in_fd_, out_fd_;
   InputDecoder decoder_;
   std::vector<TermInput> inputs_;
   FrameBuilder builder_;
   FrameWriter writer_;
-  int ambiguous_;                    // the columns the terminal gives an ambiguous character
-  std::int64_t probe_until_ms_ = -1; // while the width probe waits for its answer
+  int ambiguous_; // the columns the terminal gives an ambiguous character
+  GraphicsMode graphics_ = GraphicsMode::Blocks;
+  // The answers to the questions of the start.
+  bool width_pending_ = false, graphics_pending_ = false;
+  std::int64_t answers_until_ms_ = 0;
+  int attributes_expected_ = 1, attributes_answers_ = 0;
+  bool kitty_answered_ = false, sixel_said_ = false;
   std::unique_ptr<pc98::ScreenSnapshot> screen_;
   std::unique_ptr<TermFrame> frame_;
   std::chrono::steady_clock::time_point start_;
@@ -294,6 +375,19 @@ bool ParseAmbiguousWidth(const char* ambiwidth, TerminalSettings& settings, std:
   return true;
 }
 
+bool ParseTerminalGraphics(const char* graphics, TerminalSettings& settings, std::string& error) {
+  settings.graphics = TerminalGraphics::Auto;
+  std::string value = graphics ? graphics : "", why;
+  if (!CheckSetting(SettingNamed("terminal-graphics"), value, why)) {
+    error = std::string(GraphicsVariable) + " is \"" + value + "\"; it must be " + why;
+    return false;
+  }
+  if (value == "kitty") settings.graphics = TerminalGraphics::Kitty;
+  if (value == "sixel") settings.graphics = TerminalGraphics::Sixel;
+  if (value == "blocks") settings.graphics = TerminalGraphics::Blocks;
+  return true;
+}
+
 TerminalFrontEnd::TerminalFrontEnd(std::string program, TerminalSettings settings, int in_fd,
                                    int out_fd)
     : program_(std::move(program)), settings_(settings), in_fd_(in_fd), out_fd_(out_fd) {}
@@ -306,7 +400,7 @@ int TerminalFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
     return 1;
   }
   machine.SetHostWake(&TtySession::Wake, &tty);
-  TerminalRun run(machine, tty, settings_, in_fd_); // notes the screen before the program runs
+  TerminalRun run(machine, tty, settings_, in_fd_, out_fd_); // notes the screen before it runs
   machine.Start(entry);
   int status = run.Loop();
   machine.SetHostWake(nullptr, nullptr);
@@ -336,7 +430,9 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const char* program, std::string&
   terminal::TerminalSettings settings;
   if (!terminal::ParseTerminalSettings(std::getenv("COLORTERM"),
                                        std::getenv(terminal::KeyMapVariable), settings, why) ||
-      !terminal::ParseAmbiguousWidth(std::getenv(terminal::AmbiguousWidthVariable), settings, why))
+      !terminal::ParseAmbiguousWidth(std::getenv(terminal::AmbiguousWidthVariable), settings,
+                                     why) ||
+      !terminal::ParseTerminalGraphics(std::getenv(terminal::GraphicsVariable), settings, why))
     return nullptr;
   return std::make_unique<terminal::TerminalFrontEnd>(program, settings, STDIN_FILENO,
                                                       STDOUT_FILENO);

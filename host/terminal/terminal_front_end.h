@@ -15,6 +15,9 @@
 //                keypad apart, the main-row digits send their own PC-98 codes
 //   PC98_AMBIWIDTH  1 or 2: the columns the terminal gives East Asian ambiguous characters
 //                (① → Greek, box pieces); unset: the terminal is asked at the start
+//   PC98_TERMINAL_GRAPHICS  kitty or sixel: the graphics as an image dot for dot, in that
+//                protocol (host/terminal/terminal_images.h); blocks: in half blocks, two dots a
+//                cell; auto or unset: an image where the terminal says it can show one
 //
 // Exit status: the program's own (the game's is always 1); 130 when Ctrl+C ended it, as a
 // shell reports a program ended by its interrupt key, so that a script can tell the two apart;
@@ -32,12 +35,16 @@ namespace host::terminal {
 
 inline constexpr const char* KeyMapVariable = "PC98_KEYMAP";
 inline constexpr const char* AmbiguousWidthVariable = "PC98_AMBIWIDTH";
+inline constexpr const char* GraphicsVariable = "PC98_TERMINAL_GRAPHICS";
 inline constexpr int InterruptStatus = exit_status::Interrupted;
+
+enum class TerminalGraphics : std::uint8_t { Auto, Kitty, Sixel, Blocks };
 
 struct TerminalSettings {
   ColourDepth depth = ColourDepth::Palette256;
   bool strict_digits = false;
   int ambiguous = 0; // columns of an ambiguous character, 1 or 2; 0: measured at the start
+  TerminalGraphics graphics = TerminalGraphics::Auto;
 };
 
 // nullptr for a variable that is unset. False, with the message for the user, for a keymap
@@ -46,6 +53,8 @@ bool ParseTerminalSettings(const char* colorterm, const char* keymap, TerminalSe
                            std::string& error);
 // PC98_AMBIWIDTH's value into `settings`; false, with the message, for a value not known.
 bool ParseAmbiguousWidth(const char* ambiwidth, TerminalSettings& settings, std::string& error);
+// PC98_TERMINAL_GRAPHICS's value into `settings`, the same way.
+bool ParseTerminalGraphics(const char* graphics, TerminalSettings& settings, std::string& error);
 
 class TerminalFrontEnd : public FrontEnd {
 public:

@@ -41,7 +41,8 @@ struct Shared {
   volatile sig_atomic_t protocol = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
-  volatile sig_atomic_t writing = 0; // a write to the terminal is under way
+  volatile sig_atomic_t writing = 0;  // a write to the terminal is under way
+  volatile sig_atomic_t graphics = 0; // a GraphicsMode: images to take away
   struct sigaction old_ending[EndingCount];
   struct sigaction old_winch, old_tstp, old_cont;
   bool in_use = false;
@@ -101,6 +102,8 @@ void GiveBack(bool from_signal) {
     S.screen_on = 0;
     if (from_signal) WriteText(S.out_fd, CancelByte);
     if (S.writing) WriteText(S.out_fd, EndUpdateBytes);
+    if (S.graphics == static_cast<int>(GraphicsMode::Kitty)) WriteText(S.out_fd, KittyLeaveBytes);
+    if (S.graphics == static_cast<int>(GraphicsMode::Sixel)) WriteText(S.out_fd, SixelLeaveBytes);
     if (S.protocol) WriteText(S.out_fd, PopProtocolBytes);
     WriteText(S.out_fd, LeaveBytes);
   }
@@ -226,6 +229,7 @@ bool TtySession::Open(std::string& error) {
   S.resized = 0;
   S.resumed = 0;
   S.writing = 0;
+  S.graphics = 0;
   S.held_stderr = S.saved_stderr = -1;
   S.in_use = true;
   S.in_fd = in_fd_;
@@ -318,6 +322,10 @@ void TtySession::PushKeyboardProtocol(int flags) {
   S.protocol_flags = flags;
   WritePush(flags);
   S.protocol = 1;
+}
+
+void TtySession::SetGraphics(GraphicsMode mode) {
+  S.graphics = static_cast<int>(mode);
 }
 
 bool TtySession::KeyboardProtocol() const {

@@ -10,6 +10,8 @@
 // The handlers can reach nothing but static state, so there is one session at a time.
 #pragma once
 
+#include "host/terminal/terminal_images.h"
+
 #include <string>
 
 namespace host::terminal {
@@ -34,6 +36,10 @@ public:
   bool Size(int& columns, int& rows) const;
   // Sends all of `bytes`; gives up quietly when the terminal has gone away.
   void Write(const std::string& bytes);
+
+  // The images the session shows (host/terminal/terminal_images.h), which Close and the
+  // handlers take off the screen again.
+  void SetGraphics(GraphicsMode mode);
 
   // Turns the keyboard protocol on with `flags`; Close and the handlers turn it off again.
   void PushKeyboardProtocol(int flags);

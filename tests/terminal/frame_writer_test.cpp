@@ -205,3 +205,105 @@ TEST(FrameWriter, AskingForALargerTerminalFitsTheMessageIn) {
 
 } // namespace
 } // namespace host::terminal
+
+namespace host::terminal {
+namespace {
+
+// Frames for a terminal that shows the graphics as an image: picture cells, text with the
+// terminal's own background over it, reversed text with a colour of its own.
+std::unique_ptr<TermFrame> ImageFrame(std::uint64_t graphics) {
+  auto frame = std::make_unique<TermFrame>();
+  for (auto& row : frame->cells)
+    for (TermCell& cell : row) {
+      cell = {};
+      cell.picture = cell.default_bg = true;
+    }
+  frame->cells[0][0] = {U'A', 1, false, 0xFFFFFF, 0};
+  frame->cells[0][0].default_bg = true;
+  frame->cells[0][1] = {U'B', 1, false, 0x000000, 0xFFFFFF}; // reversed
+  frame->graphics_version = graphics;
+  return frame;
+}
+
+TEST(FrameWriter, AKittyImageIsSentWhenTheGraphicsChangeAndStaysUnderTheText) {
+  static std::uint8_t rgb[640 * 400 * 3];
+  FrameWriter writer(ColourDepth::TrueColour);
+  writer.SetImages(GraphicsMode::Kitty);
+  ScreenModel model(TermColumns, TermRows);
+  auto frame = ImageFrame(1);
+  std::string out;
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.KittyImages(), 1);
+  EXPECT_FALSE(model.At(1, 2).bg_set) << "the image shows through the text's cell";
+  EXPECT_TRUE(model.At(1, 3).bg_set) << "a reversed cell keeps its colour";
+  EXPECT_FALSE(model.At(1, 4).bg_set);
+  EXPECT_EQ(model.At(1, 4).cp, U' ');
+
+  // Text changes alone: no new image; the cell it leaves shows the image again.
+  frame->cells[0][0] = {};
+  frame->cells[0][0].picture = frame->cells[0][0].default_bg = true;
+  out.clear();
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.KittyImages(), 1);
+  EXPECT_EQ(model.At(1, 2).cp, U' ');
+  EXPECT_FALSE(model.At(1, 2).bg_set);
+
+  frame->graphics_version = 2;
+  out.clear();
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.KittyImages(), 2) << "new graphics, a new image";
+
+  // Asking for a larger terminal takes the image away.
+  out.clear();
+  writer.WriteTooSmall(40, 10, out);
+  EXPECT_NE(out.find("\x1b_Ga=d"), std::string::npos);
+}
+
+TEST(FrameWriter, TextOverASixelImageIsDrawnAgainAfterIt) {
+  static std::uint8_t rgb[640 * 400 * 3];
+  FrameWriter writer(ColourDepth::Palette256);
+  writer.SetImages(GraphicsMode::Sixel, 8, 16);
+  ScreenModel model(TermColumns, TermRows);
+  model.SetSixelArea(1, 2, pc98::TextRows, pc98::TextColumns);
+  auto frame = ImageFrame(1);
+  frame->cells[0][0].default_bg = false; // over a sixel image a cell has its colour
+  auto shown = [&](const char* when) {
+    for (int r = 0; r < pc98::TextRows; ++r)
+      for (int c = 0; c < pc98::TextColumns; ++c) {
+        const TermCell& want = frame->cells[r][c];
+        const ModelCell& got = model.At(1 + r, 2 + c);
+        ASSERT_EQ(got.image, want.picture) << when << " at " << r << "," << c;
+        if (!want.picture) {
+          ASSERT_EQ(got.cp, want.cp) << when << " at " << r << "," << c;
+        }
+      }
+  };
+  std::string out;
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.SixelImages(), 1);
+  shown("first");
+
+  // New text over the image: only the text goes out.
+  frame->cells[5][5] = {U'C', 1, false, 0xFFFFFF, 0};
+  out.clear();
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.SixelImages(), 1);
+  shown("text added");
+
+  // Text taken away: the image again, and the text left over it.
+  frame->cells[5][5] = {};
+  frame->cells[5][5].picture = frame->cells[5][5].default_bg = true;
+  out.clear();
+  writer.Write(*frame, 1, 2, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_EQ(model.SixelImages(), 2);
+  shown("text taken away");
+}
+
+} // namespace
+} // namespace host::terminal

@@ -31,6 +31,8 @@ bool PtyGame::Start(std::string& error, const std::string& directory,
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
+  ws.ws_xpixel = static_cast<unsigned short>(80 * cell_width_);
+  ws.ws_ypixel = static_cast<unsigned short>(25 * cell_height_);
   int slave = -1;
   if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) {
     error = std::string("openpty: ") + std::strerror(errno);
@@ -69,6 +71,10 @@ bool PtyGame::Start(std::string& error, const std::string& directory,
   }
   ::close(slave);
   return true;
+}
+
+void PtyGame::Signal(int signal) {
+  if (pid_ > 0 && status_ < 0) ::kill(pid_, signal);
 }
 
 void PtyGame::Send(const std::string& bytes) {

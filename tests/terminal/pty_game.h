@@ -18,6 +18,10 @@ public:
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
 
+  // The size of a cell in dots that the terminal reports (none unless set), before Start.
+  void SetCellDots(int width, int height) { cell_width_ = width, cell_height_ = height; }
+  void Signal(int signal);
+
   // Starts the game in `directory` (the demo directory when empty), with `settings`
   // ("NAME=value") added to its environment.
   bool Start(std::string& error, const std::string& directory = "",
@@ -36,6 +40,7 @@ private:
   void Pump(int timeout_ms);
 
   int master_ = -1;
+  int cell_width_ = 0, cell_height_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
   std::string out_;

@@ -17,6 +17,13 @@ void ScreenModel::Feed(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '_' || bytes[i + 1] == 'P')) {
+      std::size_t end = bytes.find("\x1b\\", i + 2);
+      if (end == std::string::npos) throw std::runtime_error("unfinished string command");
+      Command(bytes[i + 1], bytes.substr(i + 2, end - i - 2));
+      i = end + 2;
+      continue;
+    }
     if (b == 0x1B) {
       if (i + 1 >= bytes.size() || bytes[i + 1] != '[') throw std::runtime_error("lone ESC");
       std::size_t j = i + 2;
@@ -38,7 +45,27 @@ void ScreenModel::Feed(std::string_view bytes) {
   }
 }
 
+<<<<<<< HEAD
 void ScreenModel::Csi(std::string_view params, char final_byte) {
+=======
+void ScreenModel::Command(char kind, const std::string& body) {
+  if (kind == '_') {
+    if (body.rfind("G", 0) != 0) throw std::runtime_error("an unknown application command");
+    if (body.find("a=T") != std::string::npos) ++kitty_images_;
+    if (body.find("a=d") != std::string::npos) ++kitty_deletes_;
+    return;
+  }
+  ++sixel_images_;
+  for (int r = sixel_top_; r < sixel_top_ + sixel_rows_ && r < rows_; ++r)
+    for (int c = sixel_left_; c < sixel_left_ + sixel_columns_ && c < columns_; ++c) {
+      ModelCell& cell = cells_[r * columns_ + c];
+      cell = ModelCell{};
+      cell.image = true;
+    }
+}
+
+void ScreenModel::Csi(const std::string& params, char final_byte) {
+>>>>>>> 301846c (Terminal host: the picture dot for dot where the terminal shows images, through the kitty graphics protocol or sixel, found by asking the terminal; PC98_TERMINAL_GRAPHICS sets it; half blocks stay where it shows neither; every way out takes the image away)
   if (!params.empty() && params[0] == '?') return; // modes
   // The writer sends a handful of numbers at most: a fixed array keeps the fuzzer's model of
   // the terminal from allocating for every sequence it reads.
@@ -85,8 +112,16 @@ void ScreenModel::Csi(std::string_view params, char final_byte) {
         pen_.underline = true;
       } else if (p(k) == 24) {
         pen_.underline = false;
+<<<<<<< HEAD
       } else if (p(k) == 38 || p(k) == 48) {
         bool fore = p(k) == 38;
+=======
+      } else if (p[k] == 49) {
+        pen_.bg = 0;
+        pen_.bg_set = false;
+      } else if (p[k] == 38 || p[k] == 48) {
+        bool fore = p[k] == 38;
+>>>>>>> 301846c (Terminal host: the picture dot for dot where the terminal shows images, through the kitty graphics protocol or sixel, found by asking the terminal; PC98_TERMINAL_GRAPHICS sets it; half blocks stay where it shows neither; every way out takes the image away)
         host::terminal::TermColour c = 0;
         if (p(k + 1) == 5) {
           c = static_cast<host::terminal::TermColour>(p(k + 2));

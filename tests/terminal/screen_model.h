@@ -18,7 +18,8 @@ struct ModelCell {
   host::terminal::TermColour fg = 0, bg = 0;
   bool fg_set = false, bg_set = false;
   bool underline = false;
-  char32_t mark = 0; // a combining mark on `cp`
+  char32_t mark = 0;  // a combining mark on `cp`
+  bool image = false; // a sixel image shows here, not written over since
 };
 
 class ScreenModel {
@@ -29,6 +30,14 @@ public:
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
   // How many times the screen was cleared whole.
   int Clears() const { return clears_; }
+  // Images: kitty pictures sent (and taken away), sixel images drawn. A sixel image is taken
+  // to cover `sixel_rows` x `sixel_columns` cells from (`sixel_top`, `sixel_left`).
+  int KittyImages() const { return kitty_images_; }
+  int KittyDeletes() const { return kitty_deletes_; }
+  int SixelImages() const { return sixel_images_; }
+  void SetSixelArea(int top, int left, int rows, int columns) {
+    sixel_top_ = top, sixel_left_ = left, sixel_rows_ = rows, sixel_columns_ = columns;
+  }
 
 private:
   // The parameters as the sequence carries them, without its ESC [ and final byte.
@@ -39,7 +48,11 @@ private:
   int columns_, rows_, ambiguous_;
   std::vector<ModelCell> cells_;
   int last_ = -1; // the cell written last, for a combining mark
+  void Command(char kind, const std::string& body);
+
   int row_ = 0, column_ = 0;
+  int kitty_images_ = 0, kitty_deletes_ = 0, sixel_images_ = 0;
+  int sixel_top_ = 0, sixel_left_ = 0, sixel_rows_ = 0, sixel_columns_ = 0;
   ModelCell pen_;
   int clears_ = 0;
 };
