@@ -94,12 +94,9 @@ public:
 
   // The graphics alone in one cell: two dots high where the terminal draws the upper half
   // block in one column, else two dots wide with the right half block.
+  // Where the terminal shows the graphics as an image, the cell is marked as the image's, and
+  // keeps the blocks for where the image does not reach.
   void Picture(int column) {
-    if (mode_ != GraphicsMode::Blocks) {
-      out_[column] = {};
-      out_[column].picture = out_[column].default_bg = true;
-      return;
-    }
     bool wide = ambiguous_ == 2;
     TermColour first = Colour(wide ? halves_.Right(row_, column) : halves_.Top(row_, column));
     TermColour second = Colour(wide ? halves_.Left(row_, column) : halves_.Bottom(row_, column));
@@ -107,6 +104,7 @@ public:
       out_[column] = {U' ', 1, false, 0, second};
     else
       out_[column] = {wide ? RightHalf : UpperHalf, 1, false, first, second};
+    out_[column].picture = mode_ != GraphicsMode::Blocks;
   }
 
   // One cell showing `cp` (a space for none) with the looks of `attr`; `reverse` and

@@ -25,8 +25,9 @@ struct TermCell {
   TermColour fg = 0; // 0 in a blank cell without underline, which shows no foreground
   TermColour bg = 0;
   char32_t mark = 0; // a combining mark sent after `cp`, 0 for none
-  // Where the terminal shows the graphics as an image: a cell of the image alone, and a cell
-  // whose background is the terminal's own, through which the image shows.
+  // Where the terminal shows the graphics as an image: a cell of the image alone (its blocks
+  // for where the image does not reach), and a cell whose background is the terminal's own,
+  // through which the image shows.
   bool picture = false;
   bool default_bg = false;
   bool operator==(const TermCell&) const = default;

@@ -97,10 +97,11 @@ void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
   out += 'm';
 }
 
-void FrameWriter::SetImages(GraphicsMode mode, int cell_width, int cell_height) {
+void FrameWriter::SetImages(GraphicsMode mode, int cell_width, int cell_height, int terminal_rows) {
   mode_ = mode;
   cell_width_ = cell_width;
   cell_height_ = cell_height;
+  terminal_rows_ = terminal_rows;
   valid_ = false;
 }
 
@@ -119,15 +120,21 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
   bool images = mode_ != GraphicsMode::Blocks && graphics.rgb;
   bool image_due = images && (whole || frame.graphics_version != shown_graphics_);
   bool sixel = images && mode_ == GraphicsMode::Sixel;
+  // xterm leaves out the last dots of a sixel image that reaches the terminal's last row: there
+  // the last row shows the picture in blocks.
+  int image_rows =
+      sixel && top + pc98::TextRows >= terminal_rows_ ? pc98::TextRows - 1 : pc98::TextRows;
   // A sixel image is in the cells themselves: where text gives way to the picture, the image
   // is drawn again, and the text over it after it.
-  for (int r = 0; sixel && !image_due && r < pc98::TextRows; ++r)
+  for (int r = 0; sixel && !image_due && r < image_rows; ++r)
     for (int c = 0; c < pc98::TextColumns; ++c)
       if (frame.cells[r][c].picture && !last_->cells[r][c].picture) image_due = true;
   if (image_due) {
     if (sixel) {
-      AppendSixelImage(graphics, top, left, pc98::TextColumns, pc98::TextRows, cell_width_,
-                       cell_height_, out);
+      RgbPicture rows = graphics;
+      rows.height = graphics.height * image_rows / pc98::TextRows;
+      AppendSixelImage(rows, top, left, pc98::TextColumns, image_rows, cell_width_, cell_height_,
+                       out);
     } else {
       MoveTo(top, left, out);
       AppendKittyImage(graphics, pc98::TextColumns, pc98::TextRows, out);
@@ -141,16 +148,23 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
     const TermCell* before = last_->cells[r];
     for (int c = 0; c < pc98::TextColumns; ++c) {
       const TermCell& cell = cells[c];
-      if (cell.width == 0) continue;       // the right half of a wide character, sent with it
-      if (sixel && cell.picture) continue; // the image shows it
+      if (cell.width == 0) continue; // the right half of a wide character, sent with it
+      bool under_image = images && cell.picture && (!sixel || r < image_rows);
+      if (sixel && under_image) continue; // the image shows it
       bool wide = cell.width == 2 && c + 1 < pc98::TextColumns;
       bool changed = all_text || cell != before[c] || (wide && cells[c + 1] != before[c + 1]);
       if (!changed) continue;
+      // Over a kitty image, a picture cell is a space through which the image shows.
+      TermCell sent = cell;
+      if (under_image) {
+        sent = {};
+        sent.default_bg = true;
+      }
       MoveTo(top + r, left + c, out);
-      SetLooks(cell, out);
-      text::AppendUtf8(cell.cp, out);
-      if (cell.mark) text::AppendUtf8(cell.mark, out);
-      if (cell.mark || (IsAmbiguousWidth(cell.cp) && !IsBoxOrBlock(cell.cp))) {
+      SetLooks(sent, out);
+      text::AppendUtf8(sent.cp, out);
+      if (sent.mark) text::AppendUtf8(sent.mark, out);
+      if (sent.mark || (IsAmbiguousWidth(sent.cp) && !IsBoxOrBlock(sent.cp))) {
         // Terminals agree least on these: the next cell is reached by an explicit move, so
         // that one that counts otherwise spoils no more than this cell.
         cursor_known_ = false;

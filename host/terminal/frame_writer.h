@@ -21,8 +21,8 @@ public:
   void Invalidate() { valid_ = false; }
 
   // Where the terminal shows the graphics as an image: its kind, and for sixel the size of a
-  // cell in dots. The next frame is drawn whole.
-  void SetImages(GraphicsMode mode, int cell_width = 0, int cell_height = 0);
+  // cell in dots and the terminal's rows. The next frame is drawn whole.
+  void SetImages(GraphicsMode mode, int cell_width = 0, int cell_height = 0, int terminal_rows = 0);
 
   // Appends the bytes that show `frame` with its top-left cell at terminal row `top`, column
   // `left` (0-based); nothing when the terminal shows it already. `graphics` is the graphics
@@ -39,7 +39,7 @@ private:
 
   ColourDepth depth_;
   GraphicsMode mode_ = GraphicsMode::Blocks;
-  int cell_width_ = 0, cell_height_ = 0;
+  int cell_width_ = 0, cell_height_ = 0, terminal_rows_ = 0;
   std::uint64_t shown_graphics_ = 0; // the version of the image the terminal shows
   std::unique_ptr<TermFrame> last_;  // the frame the terminal shows, when valid_
   bool valid_ = false;

@@ -122,7 +122,7 @@ private:
       mode = GraphicsMode::Blocks;
     graphics_ = mode;
     builder_.SetGraphicsMode(mode);
-    writer_.SetImages(mode, cell_width, cell_height);
+    writer_.SetImages(mode, cell_width, cell_height, rows_);
     tty_.SetGraphics(mode);
     built_ = false;
     dirty_ = true;

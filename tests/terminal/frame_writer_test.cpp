@@ -265,7 +265,7 @@ TEST(FrameWriter, AKittyImageIsSentWhenTheGraphicsChangeAndStaysUnderTheText) {
 TEST(FrameWriter, TextOverASixelImageIsDrawnAgainAfterIt) {
   static std::uint8_t rgb[640 * 400 * 3];
   FrameWriter writer(ColourDepth::Palette256);
-  writer.SetImages(GraphicsMode::Sixel, 8, 16);
+  writer.SetImages(GraphicsMode::Sixel, 8, 16, TermRows);
   ScreenModel model(TermColumns, TermRows);
   model.SetSixelArea(1, 2, pc98::TextRows, pc98::TextColumns);
   auto frame = ImageFrame(1);
@@ -303,6 +303,23 @@ TEST(FrameWriter, TextOverASixelImageIsDrawnAgainAfterIt) {
   model.Feed(out);
   EXPECT_EQ(model.SixelImages(), 2);
   shown("text taken away");
+}
+
+TEST(FrameWriter, ASixelImageStopsARowShortOfTheTerminalsLastRow) {
+  static std::uint8_t rgb[640 * 400 * 3];
+  FrameWriter writer(ColourDepth::Palette256);
+  writer.SetImages(GraphicsMode::Sixel, 8, 16, 26);
+  ScreenModel model(TermColumns, 26);
+  model.SetSixelArea(1, 0, pc98::TextRows - 1, pc98::TextColumns);
+  auto frame = ImageFrame(1);
+  for (TermCell& cell : frame->cells[pc98::TextRows - 1]) cell.cp = U'▀';
+  std::string out;
+  writer.Write(*frame, 1, 0, out, {rgb, 640, 400});
+  model.Feed(out);
+  EXPECT_NE(out.find("\"1;1;640;400"), std::string::npos) << "24 rows below one row of margin";
+  EXPECT_TRUE(model.At(2, 5).image);
+  EXPECT_FALSE(model.At(25, 5).image);
+  EXPECT_EQ(model.At(25, 5).cp, U'▀') << "the last row in blocks";
 }
 
 } // namespace

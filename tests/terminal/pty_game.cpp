@@ -77,6 +77,15 @@ void PtyGame::Signal(int signal) {
   if (pid_ > 0 && status_ < 0) ::kill(pid_, signal);
 }
 
+void PtyGame::Resize(int columns, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_xpixel = static_cast<unsigned short>(columns * cell_width_);
+  ws.ws_ypixel = static_cast<unsigned short>(rows * cell_height_);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void PtyGame::Send(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -21,6 +21,8 @@ public:
   // The size of a cell in dots that the terminal reports (none unless set), before Start.
   void SetCellDots(int width, int height) { cell_width_ = width, cell_height_ = height; }
   void Signal(int signal);
+  // The terminal takes a new size (the game is told as by any terminal).
+  void Resize(int columns, int rows);
 
   // Starts the game in `directory` (the demo directory when empty), with `settings`
   // ("NAME=value") added to its environment.

@@ -99,6 +99,38 @@ INSTANTIATE_TEST_SUITE_P(
                  KittyGone}),
     [](const testing::TestParamInfo<Terminal>& info) { return std::string(info.param.name); });
 
+// The boss screen, a terminal made too small and grown again, and Ctrl+C, with a kitty image.
+TEST(TerminalGraphicsKitty, TheImageFollowsTheScreenAndGoesWithIt) {
+  std::string why;
+  if (!GameBuilt(why)) GTEST_SKIP() << why;
+  PtyGame game;
+  ASSERT_TRUE(game.Start(why, "", {"PC98_AMBIWIDTH=1", "PC98_TERMINAL_GRAPHICS=kitty"})) << why;
+  ASSERT_NE(game.WaitFor("\x1b[c"), std::string::npos);
+  game.Send("\x1b[?0u\x1b[?62c");
+  std::size_t at = game.WaitFor("PALISANDER");
+  ASSERT_NE(at, std::string::npos);
+  game.Send("\x1b[57400u\x1b[57400;1:3u");
+  at = game.WaitFor(KittyImage, at);
+  ASSERT_NE(at, std::string::npos) << "no picture with the question";
+  game.Send("\x1b[57441;2u\x1b[57441;1:3u"); // Shift: the boss screen, graphics off
+  at = game.WaitFor(".seek", at);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(game.Output().rfind(KittyImage), game.Output().find(KittyImage))
+      << "the graphics went dark: a new image";
+  game.Resize(60, 20);
+  std::size_t small = game.WaitFor("at least 80 x 25", at);
+  ASSERT_NE(small, std::string::npos);
+  EXPECT_GT(game.Output().rfind("\x1b_Ga=d", small), at) << "the image stays while too small";
+  game.Resize(80, 25);
+  EXPECT_NE(game.WaitFor(KittyImage, small), std::string::npos) << "drawn again when grown";
+  game.Send("\x1b[99;5u"); // Ctrl+C
+  EXPECT_EQ(game.Wait(), 130);
+  std::size_t gone = game.Output().rfind(KittyGone);
+  ASSERT_NE(gone, std::string::npos);
+  EXPECT_LT(gone, game.Output().rfind(LeaveScreen));
+  EXPECT_GT(gone, game.Output().rfind(KittyImage));
+}
+
 TEST(TerminalGraphicsSetting, AnUnknownValueIsToldAndNothingRuns) {
   std::string why;
   if (!GameBuilt(why)) GTEST_SKIP() << why;
