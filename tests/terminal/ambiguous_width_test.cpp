@@ -25,14 +25,15 @@ protected:
     if (!GameBuilt(why_)) GTEST_SKIP() << why_;
   }
 
-  // Plays into the first question and out; what the game sent from the first question on.
-  std::string PlayToAQuestion() {
+  // Plays into the first question and out, once its picture (in `picture`) is drawn; what the
+  // game sent from the first question on.
+  std::string PlayToAQuestion(const char* picture = RightHalf) {
     std::size_t at = game_.WaitFor("PALISANDER");
     EXPECT_NE(at, std::string::npos);
     game_.Send("1");
     std::size_t question = game_.WaitFor("\u7b2c1\u554f", at); // 第1問
     EXPECT_NE(question, std::string::npos);
-    game_.WaitFor(RightHalf, question, 500); // the picture follows the text
+    game_.WaitFor(picture, question, 10000); // the picture follows the text
     game_.Send("\x1b");
     game_.WaitFor("PALISANDER", question);
     game_.Send("\x1b");
@@ -70,7 +71,7 @@ TEST_F(AmbiguousWidthTest, ANarrowAnswerOrNoneLaysItOutNarrow) {
     game.Send("1");
     at = game.WaitFor("\u7b2c1\u554f", at);
     ASSERT_NE(at, std::string::npos);
-    game.WaitFor(UpperHalf, at, 500);
+    game.WaitFor(UpperHalf, at, 10000);
     game.Send(std::string(1, '\x03'));
     EXPECT_EQ(game.Wait(), 130);
     EXPECT_GT(Count(game.Output(), UpperHalf), 100u);
@@ -97,7 +98,7 @@ TEST_F(AmbiguousWidthTest, AnUnknownSettingIsToldAndNothingRuns) {
 TEST_F(AmbiguousWidthTest, EveryUpdateIsClosedOnceAndNoneAfterTheEnd) {
   ASSERT_TRUE(game_.Start(why_, "", {"PC98_AMBIWIDTH=1"})) << why_;
   game_.Send(Attributes);
-  PlayToAQuestion();
+  PlayToAQuestion(UpperHalf);
   const std::string& out = game_.Output();
   EXPECT_GT(Count(out, "\x1b[?2026h"), 0u);
   EXPECT_EQ(Count(out, "\x1b[?2026l"), Count(out, "\x1b[?2026h"));

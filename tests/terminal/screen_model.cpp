@@ -19,7 +19,7 @@ void ScreenModel::Feed(std::string_view bytes) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '_' || bytes[i + 1] == 'P')) {
       std::size_t end = bytes.find("\x1b\\", i + 2);
-      if (end == std::string::npos) throw std::runtime_error("unfinished string command");
+      if (end == std::string_view::npos) throw std::runtime_error("unfinished string command");
       Command(bytes[i + 1], bytes.substr(i + 2, end - i - 2));
       i = end + 2;
       continue;
@@ -45,14 +45,11 @@ void ScreenModel::Feed(std::string_view bytes) {
   }
 }
 
-<<<<<<< HEAD
-void ScreenModel::Csi(std::string_view params, char final_byte) {
-=======
-void ScreenModel::Command(char kind, const std::string& body) {
+void ScreenModel::Command(char kind, std::string_view body) {
   if (kind == '_') {
-    if (body.rfind("G", 0) != 0) throw std::runtime_error("an unknown application command");
-    if (body.find("a=T") != std::string::npos) ++kitty_images_;
-    if (body.find("a=d") != std::string::npos) ++kitty_deletes_;
+    if (body.substr(0, 1) != "G") throw std::runtime_error("an unknown application command");
+    if (body.find("a=T") != std::string_view::npos) ++kitty_images_;
+    if (body.find("a=d") != std::string_view::npos) ++kitty_deletes_;
     return;
   }
   ++sixel_images_;
@@ -64,8 +61,7 @@ void ScreenModel::Command(char kind, const std::string& body) {
     }
 }
 
-void ScreenModel::Csi(const std::string& params, char final_byte) {
->>>>>>> 301846c (Terminal host: the picture dot for dot where the terminal shows images, through the kitty graphics protocol or sixel, found by asking the terminal; PC98_TERMINAL_GRAPHICS sets it; half blocks stay where it shows neither; every way out takes the image away)
+void ScreenModel::Csi(std::string_view params, char final_byte) {
   if (!params.empty() && params[0] == '?') return; // modes
   // The writer sends a handful of numbers at most: a fixed array keeps the fuzzer's model of
   // the terminal from allocating for every sequence it reads.
@@ -112,16 +108,11 @@ void ScreenModel::Csi(const std::string& params, char final_byte) {
         pen_.underline = true;
       } else if (p(k) == 24) {
         pen_.underline = false;
-<<<<<<< HEAD
-      } else if (p(k) == 38 || p(k) == 48) {
-        bool fore = p(k) == 38;
-=======
-      } else if (p[k] == 49) {
+      } else if (p(k) == 49) {
         pen_.bg = 0;
         pen_.bg_set = false;
-      } else if (p[k] == 38 || p[k] == 48) {
-        bool fore = p[k] == 38;
->>>>>>> 301846c (Terminal host: the picture dot for dot where the terminal shows images, through the kitty graphics protocol or sixel, found by asking the terminal; PC98_TERMINAL_GRAPHICS sets it; half blocks stay where it shows neither; every way out takes the image away)
+      } else if (p(k) == 38 || p(k) == 48) {
+        bool fore = p(k) == 38;
         host::terminal::TermColour c = 0;
         if (p(k + 1) == 5) {
           c = static_cast<host::terminal::TermColour>(p(k + 2));

@@ -48,7 +48,7 @@ private:
   int columns_, rows_, ambiguous_;
   std::vector<ModelCell> cells_;
   int last_ = -1; // the cell written last, for a combining mark
-  void Command(char kind, const std::string& body);
+  void Command(char kind, std::string_view body);
 
   int row_ = 0, column_ = 0;
   int kitty_images_ = 0, kitty_deletes_ = 0, sixel_images_ = 0;
