@@ -1,10 +1,12 @@
 #include "host/real_terminal.h"
 
+#include "files/pending_temps.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <langinfo.h>
 #include <poll.h>
@@ -24,6 +26,70 @@ bool Utf8Locale() {
 
 constexpr std::uint8_t Escape = 0x1B;
 constexpr int SequenceGap_ms = 30; // the rest of a key's escape sequence arrives within this
+
+// While a key is awaited the terminal is raw; a signal that ends or stops the program then must
+// not leave it so (no echo, no line editing at the shell's prompt). The handlers reach only
+// this, set before they are installed.
+struct KeyWait {
+  int fd = -1;
+  termios saved{};
+  termios raw{};
+};
+KeyWait Waiting;
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void EndWhileWaiting(int sig) {
+  ::tcsetattr(Waiting.fd, TCSANOW, &Waiting.saved);
+  files::RemoveTempsNow();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig); // taken once this handler returns
+}
+
+void StopWhileWaiting(int) {
+  int saved_errno = errno;
+  ::tcsetattr(Waiting.fd, TCSANOW, &Waiting.saved);
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP); // stopped here until SIGCONT
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  ::signal(SIGTSTP, StopWhileWaiting);
+  ::tcsetattr(Waiting.fd, TCSANOW, &Waiting.raw);
+  errno = saved_errno;
+}
+
+// The handlers for the length of one key wait, the program's own put back after it.
+class RawWhileWaiting {
+public:
+  RawWhileWaiting(int fd, const termios& saved, const termios& raw) {
+    Waiting.fd = fd;
+    Waiting.saved = saved;
+    Waiting.raw = raw;
+    for (int i = 0; i < Count; ++i) Set(EndingSignals[i], EndWhileWaiting, old_[i]);
+    Set(SIGTSTP, StopWhileWaiting, old_[Count]);
+    ::tcsetattr(fd, TCSANOW, &raw);
+  }
+  ~RawWhileWaiting() {
+    ::tcsetattr(Waiting.fd, TCSANOW, &Waiting.saved);
+    for (int i = 0; i < Count; ++i) ::sigaction(EndingSignals[i], &old_[i], nullptr);
+    ::sigaction(SIGTSTP, &old_[Count], nullptr);
+  }
+  RawWhileWaiting(const RawWhileWaiting&) = delete;
+  RawWhileWaiting& operator=(const RawWhileWaiting&) = delete;
+
+private:
+  static constexpr int Count = sizeof EndingSignals / sizeof EndingSignals[0];
+  static void Set(int sig, void (*handler)(int), struct sigaction& old) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, &old);
+  }
+  struct sigaction old_[Count + 1] = {};
+};
 
 } // namespace
 
@@ -88,7 +154,7 @@ int RealTerminal::GetKey() {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(in_fd_, TCSANOW, &raw);
+  RawWhileWaiting waiting(in_fd_, saved, raw);
   unsigned char key = 0;
   ssize_t n;
   do n = ::read(in_fd_, &key, 1);
@@ -101,7 +167,6 @@ int RealTerminal::GetKey() {
     while (poll(&p, 1, SequenceGap_ms) == 1 && ::read(in_fd_, rest, sizeof rest) > 0) {
     }
   }
-  tcsetattr(in_fd_, TCSANOW, &saved);
   return n == 1 ? key : -1;
 }
 

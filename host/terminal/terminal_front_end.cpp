@@ -55,6 +55,7 @@ public:
   int Loop() {
     Measure();
     for (;;) {
+      if (int sig = tty_.Service()) End(128 + sig); // the terminal is given back as it closes
       if (ended_ || machine_.Exited()) break;
       if (tty_.TakeResumed()) Measure();
       if (tty_.TakeResized()) Measure();
@@ -209,6 +210,10 @@ private:
     shown_version_ = version;
     shown_phase_ = phase;
     dirty_ = false;
+    // The screen is up again: the keys typed while it could not be seen go to the program now.
+    std::vector<TermInput> held;
+    held.swap(held_);
+    for (const TermInput& in : held) Key(in);
   }
 
   int TimeoutMs() const {
@@ -295,6 +300,13 @@ private:
     case KeyMeaning::PcKey:
       break;
     }
+    // In a terminal too small for the screen the player cannot see what a key would answer:
+    // keys wait until the screen is shown again (a few of them; more are typing blind).
+    if (small_) {
+      constexpr std::size_t MaxHeldKeys = 64;
+      if (held_.size() < MaxHeldKeys) held_.push_back(in);
+      return;
+    }
     std::int64_t now = machine_.NowMs();
     std::int64_t& made = made_ms_[pc98::MakeCode(mapped.code)];
     if (releases) {
@@ -319,6 +331,7 @@ private:
   int in_fd_, out_fd_;
   InputDecoder decoder_;
   std::vector<TermInput> inputs_;
+  std::vector<TermInput> held_; // keys typed while the terminal was too small
   FrameBuilder builder_;
   FrameWriter writer_;
   int ambiguous_; // the columns the terminal gives an ambiguous character
@@ -401,7 +414,11 @@ int TerminalFrontEnd::Run(pc98::Machine& machine, pc98::GuestEntry entry) {
   }
   machine.SetHostWake(&TtySession::Wake, &tty);
   TerminalRun run(machine, tty, settings_, in_fd_, out_fd_); // notes the screen before it runs
+  // The program's thread leaves the signals to this one, which sees to them between frames.
+  sigset_t mask;
+  TtySession::BlockSignals(mask);
   machine.Start(entry);
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   int status = run.Loop();
   machine.SetHostWake(nullptr, nullptr);
   constexpr int ExitWaitMs = 2000;

@@ -1,5 +1,6 @@
 #include "host/terminal/tty_session.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,27 +24,41 @@ constexpr char LeaveBytes[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char EndUpdateBytes[] = "\x1b[?2026l";
 constexpr char CancelByte[] = "\x18"; // ends a sequence a signal may have cut in two
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGSYS};
+// Signals that end the run: the handler only notes them, and the front-end's thread gives the
+// terminal back before the signal takes its course.
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int EndingCount = sizeof EndingSignals / sizeof EndingSignals[0];
+// Crashes cannot wait for another thread: their handler restores the terminal itself.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+constexpr int CrashCount = sizeof CrashSignals / sizeof CrashSignals[0];
 
-// What the handlers need, set up by Open before any handler is installed.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the handlers share only lock-free atomics with the program");
+
+// What the handlers need, set up by Open before any handler is installed. Everything a handler
+// touches after that is an atomic; the rest is the front-end thread's alone.
 struct Shared {
   int in_fd = -1, out_fd = -1;
   termios saved{}, raw{};
-  int wake_read = -1, wake_write = -1;
+  int wake_read = -1;
+  std::atomic<int> wake_write{-1};
   int held_stderr = -1;  // the file that stands in for standard error during the run
   int saved_stderr = -1; // the real standard error
   int protocol_flags = 0;
-  volatile sig_atomic_t raw_on = 0;        // the terminal reads raw input now
-  volatile sig_atomic_t screen_wanted = 0; // Show was called: the session draws on the terminal
-  volatile sig_atomic_t screen_on = 0;     // the session's screen and modes are up now
-  volatile sig_atomic_t protocol = 0;
-  volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t resumed = 0;
-  volatile sig_atomic_t writing = 0;  // a write to the terminal is under way
-  volatile sig_atomic_t graphics = 0; // a GraphicsMode: images to take away
+  std::atomic<bool> raw_on{false};        // the terminal reads raw input now
+  std::atomic<bool> screen_wanted{false}; // Show was called: the session draws on the terminal
+  std::atomic<bool> screen_on{false};     // the session's screen and modes are up now
+  std::atomic<bool> protocol{false};
+  std::atomic<bool> writing{false}; // a write to the terminal is under way
+  std::atomic<int> graphics{0};     // a GraphicsMode: images to take away
+  // Noted by the handlers, taken by the front-end's thread.
+  std::atomic<int> ending{0}; // the ending signal that came
+  std::atomic<bool> stop{false};
+  std::atomic<bool> continued{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> resumed{false}; // the terminal was taken over again: draw it all
   struct sigaction old_ending[EndingCount];
+  struct sigaction old_crash[CrashCount];
   struct sigaction old_winch, old_tstp, old_cont;
   bool in_use = false;
 };
@@ -72,10 +87,11 @@ void WriteText(int fd, const char* text) {
 }
 
 void WakeUp() {
-  if (S.wake_write < 0) return;
+  int fd = S.wake_write.load();
+  if (fd < 0) return;
   char b = 1;
   int saved = errno;
-  [[maybe_unused]] ssize_t r = ::write(S.wake_write, &b, 1); // a full pipe wakes all the same
+  [[maybe_unused]] ssize_t r = ::write(fd, &b, 1); // a full pipe wakes all the same
   errno = saved;
 }
 
@@ -98,8 +114,7 @@ void ReleaseStderr() {
 
 // Async-signal-safe: gives the terminal back as it was.
 void GiveBack(bool from_signal) {
-  if (S.screen_on) {
-    S.screen_on = 0;
+  if (S.screen_on.exchange(false)) {
     if (from_signal) WriteText(S.out_fd, CancelByte);
     if (S.writing) WriteText(S.out_fd, EndUpdateBytes);
     if (S.graphics == static_cast<int>(GraphicsMode::Kitty)) WriteText(S.out_fd, KittyLeaveBytes);
@@ -107,10 +122,7 @@ void GiveBack(bool from_signal) {
     if (S.protocol) WriteText(S.out_fd, PopProtocolBytes);
     WriteText(S.out_fd, LeaveBytes);
   }
-  if (S.raw_on) {
-    S.raw_on = 0;
-    ::tcsetattr(S.in_fd, from_signal ? TCSANOW : TCSAFLUSH, &S.saved);
-  }
+  if (S.raw_on.exchange(false)) ::tcsetattr(S.in_fd, from_signal ? TCSANOW : TCSAFLUSH, &S.saved);
 }
 
 // Async-signal-safe: "\x1b[>" flags "u", without snprintf.
@@ -131,17 +143,36 @@ void WritePush(int flags) {
   WriteAll(S.out_fd, push, static_cast<std::size_t>(n));
 }
 
-// Async-signal-safe: takes the terminal over again after a stop.
+// Takes the terminal over again after a stop: a shell may have reset its modes and written on
+// it meanwhile, so the screen is entered anew and drawn whole.
 void TakeBack() {
   ::tcsetattr(S.in_fd, TCSANOW, &S.raw);
-  S.raw_on = 1;
-  if (!S.screen_wanted || S.screen_on) return;
+  S.raw_on = true;
+  if (!S.screen_wanted) return;
   WriteText(S.out_fd, EnterBytes);
   if (S.protocol) WritePush(S.protocol_flags);
-  S.screen_on = 1;
+  S.screen_on = true;
+  S.resumed = true;
 }
 
 void OnEnding(int sig) {
+  int expected = 0;
+  if (S.ending.compare_exchange_strong(expected, sig)) {
+    WakeUp();
+    return;
+  }
+  // Another one while the first is still being seen to: the front-end is stuck, so the terminal
+  // is given back from here and the signal takes its course now.
+  GiveBack(true);
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+}
+
+void OnCrash(int sig) {
   GiveBack(true);
   ReleaseStderr();
   // Then the signal's own action: the handler was installed to run once (SA_RESETHAND).
@@ -154,35 +185,45 @@ void OnEnding(int sig) {
 }
 
 void OnWinch(int) {
-  S.resized = 1;
+  S.resized = true;
   WakeUp();
 }
 
 void OnTstp(int) {
-  int saved = errno;
-  GiveBack(true);
+  S.stop = true;
+  WakeUp();
+}
+
+void OnCont(int) {
+  S.continued = true;
+  WakeUp();
+}
+
+void DrainPipe() {
+  char buffer[64];
+  while (::read(S.wake_read, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// On the front-end's thread: the terminal back to the shell, the process stopped as the
+// suspend key stops it, and on SIGCONT the terminal taken over again.
+void StopHere() {
+  GiveBack(false);
+  S.continued = false;
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   struct sigaction mine {};
   ::sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(SIGTSTP); // the process stops here until SIGCONT
-  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   ::sigaction(SIGTSTP, &mine, nullptr);
-  errno = saved;
-}
-
-void OnCont(int) {
-  int saved = errno;
-  // A stop from outside (SIGSTOP) may have let the shell reset the modes: take them again.
-  TakeBack();
-  S.resumed = 1;
-  WakeUp();
-  errno = saved;
+  // In a process group that no shell controls the stop does not happen; the terminal stays
+  // given back all the same until SIGCONT, or an end.
+  while (!S.continued && !S.ending) {
+    pollfd p{S.wake_read, POLLIN, 0};
+    ::poll(&p, 1, -1);
+    DrainPipe();
+  }
 }
 
 void Install(int sig, void (*handler)(int), int flags, struct sigaction* old) {
@@ -222,13 +263,16 @@ bool TtySession::Open(std::string& error) {
     return false;
   }
   S.protocol_flags = 0;
-  S.raw_on = 0;
-  S.screen_wanted = 0;
-  S.screen_on = 0;
-  S.protocol = 0;
-  S.resized = 0;
-  S.resumed = 0;
-  S.writing = 0;
+  S.raw_on = false;
+  S.screen_wanted = false;
+  S.screen_on = false;
+  S.protocol = false;
+  S.resized = false;
+  S.resumed = false;
+  S.writing = false;
+  S.ending = 0;
+  S.stop = false;
+  S.continued = false;
   S.graphics = 0;
   S.held_stderr = S.saved_stderr = -1;
   S.in_use = true;
@@ -249,13 +293,15 @@ bool TtySession::Open(std::string& error) {
   }
   // Handlers first, so that a signal between here and the end of Open still restores.
   for (int i = 0; i < EndingCount; ++i)
-    Install(EndingSignals[i], OnEnding, SA_RESETHAND | SA_NODEFER, &S.old_ending[i]);
+    Install(EndingSignals[i], OnEnding, SA_RESTART, &S.old_ending[i]);
+  for (int i = 0; i < CrashCount; ++i)
+    Install(CrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER, &S.old_crash[i]);
   Install(SIGWINCH, OnWinch, SA_RESTART, &S.old_winch);
   Install(SIGTSTP, OnTstp, SA_RESTART, &S.old_tstp);
   Install(SIGCONT, OnCont, SA_RESTART, &S.old_cont);
 
   ::tcsetattr(in_fd_, TCSAFLUSH, &S.raw);
-  S.raw_on = 1;
+  S.raw_on = true;
   open_ = true;
   return true;
 }
@@ -277,14 +323,14 @@ void TtySession::Show() {
       }
     }
   }
-  S.screen_wanted = 1;
+  S.screen_wanted = true;
   WriteText(out_fd_, EnterBytes);
   WriteText(out_fd_, QueryBytes);
-  S.screen_on = 1;
+  S.screen_on = true;
 }
 
 bool TtySession::Shown() const {
-  return S.screen_wanted != 0;
+  return S.screen_wanted;
 }
 
 void TtySession::Close() {
@@ -293,13 +339,39 @@ void TtySession::Close() {
   GiveBack(false);
   ReleaseStderr();
   for (int i = 0; i < EndingCount; ++i) ::sigaction(EndingSignals[i], &S.old_ending[i], nullptr);
+  for (int i = 0; i < CrashCount; ++i) ::sigaction(CrashSignals[i], &S.old_crash[i], nullptr);
   ::sigaction(SIGWINCH, &S.old_winch, nullptr);
   ::sigaction(SIGTSTP, &S.old_tstp, nullptr);
   ::sigaction(SIGCONT, &S.old_cont, nullptr);
+  int wake = S.wake_write.exchange(-1);
   ::close(S.wake_read);
-  ::close(S.wake_write);
-  S.wake_read = S.wake_write = -1;
+  ::close(wake);
+  S.wake_read = -1;
   S.in_use = false;
+  // The terminal is as it was: an ending signal that came meanwhile takes its course now, as
+  // it would have without the session.
+  if (int sig = S.ending.exchange(0)) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+  }
+}
+
+int TtySession::Service() {
+  if (int sig = S.ending.load()) return sig;
+  if (S.stop.exchange(false)) StopHere();
+  if (S.continued.exchange(false) && !S.ending) TakeBack();
+  return S.ending.load();
+}
+
+void TtySession::BlockSignals(sigset_t& old) {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int sig : EndingSignals) sigaddset(&handled, sig);
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&handled, sig);
+  ::pthread_sigmask(SIG_BLOCK, &handled, &old);
 }
 
 bool TtySession::Size(int& columns, int& rows) const {
@@ -312,16 +384,16 @@ bool TtySession::Size(int& columns, int& rows) const {
 
 void TtySession::Write(const std::string& bytes) {
   if (!S.screen_on) return; // not shown yet, or stopped: the terminal is the shell's now
-  S.writing = 1;
+  S.writing = true;
   WriteAll(out_fd_, bytes.data(), bytes.size());
-  S.writing = 0;
+  S.writing = false;
 }
 
 void TtySession::PushKeyboardProtocol(int flags) {
   if (!S.screen_on || S.protocol) return;
   S.protocol_flags = flags;
   WritePush(flags);
-  S.protocol = 1;
+  S.protocol = true;
 }
 
 void TtySession::SetGraphics(GraphicsMode mode) {
@@ -329,7 +401,7 @@ void TtySession::SetGraphics(GraphicsMode mode) {
 }
 
 bool TtySession::KeyboardProtocol() const {
-  return S.protocol != 0;
+  return S.protocol;
 }
 
 int TtySession::WakeFd() const {
@@ -337,9 +409,7 @@ int TtySession::WakeFd() const {
 }
 
 void TtySession::DrainWake() {
-  char buffer[64];
-  while (::read(S.wake_read, buffer, sizeof buffer) > 0) {
-  }
+  DrainPipe();
 }
 
 void TtySession::Wake(void*) {
@@ -347,19 +417,16 @@ void TtySession::Wake(void*) {
 }
 
 bool TtySession::TakeResized() {
-  if (!S.resized) return false;
-  S.resized = 0;
-  return true;
+  return S.resized.exchange(false);
 }
 
 bool TtySession::TakeResumed() {
-  if (!S.resumed) return false;
-  S.resumed = 0;
-  return true;
+  return S.resumed.exchange(false);
 }
 
 void TtySession::Suspend() {
-  ::raise(SIGTSTP);
+  S.stop = true; // seen to at the front-end's next turn, as a SIGTSTP from outside is
+  WakeUp();
 }
 
 } // namespace host::terminal

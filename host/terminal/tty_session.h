@@ -2,16 +2,19 @@
 // to show) the alternate screen, no cursor, no autowrap, and the keyboard protocol when the
 // terminal has it; standard error held back meanwhile (when it is the terminal too) so that
 // messages neither spoil the picture nor vanish with the alternate screen. Everything is put back
-// on every way out: Close (and the destructor) on a normal end or an error; on SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT and the crash signals a handler writes the same restoring bytes and the saved
-// modes with async-signal-safe calls and then lets the signal take its course; SIGTSTP puts the
-// terminal back while the process is stopped and SIGCONT takes it over again.
+// on every way out: Close (and the destructor) on a normal end or an error. The handlers of
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT and SIGWINCH only note the signal and wake
+// the front-end, whose own thread does the rest in Service: it gives the terminal back and
+// stops the process on SIGTSTP, takes the terminal over again on SIGCONT, and reports an ending
+// signal, which Close lets take its course once the terminal is as it was. Only a crash signal
+// restores the terminal from its handler, with async-signal-safe calls, as nothing else can.
 //
 // The handlers can reach nothing but static state, so there is one session at a time.
 #pragma once
 
 #include "host/terminal/terminal_images.h"
 
+#include <csignal>
 #include <string>
 
 namespace host::terminal {
@@ -56,8 +59,16 @@ public:
   bool TakeResized();
   bool TakeResumed(); // the process went on after a stop: the screen must be drawn again
 
-  // Stops the process as the terminal's suspend key would; returns once it goes on.
+  // Stops the process as the terminal's suspend key would, at the next Service.
   void Suspend();
+
+  // On the front-end's thread, at every turn of its loop: does what the signals since the last
+  // turn ask (a stop, a continue), and returns the ending signal that came, 0 when none did.
+  int Service();
+
+  // Blocks the signals the session handles on the calling thread (old: the mask before), so
+  // that threads started meanwhile leave them to the front-end's thread.
+  static void BlockSignals(sigset_t& old);
 
 private:
   int in_fd_, out_fd_;

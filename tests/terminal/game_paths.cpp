@@ -5,7 +5,7 @@
 namespace testing_terminal {
 
 bool GameBuilt(std::string& why) {
-  if (QuizProgram.empty()) {
+  if (QuizProgram.empty() || DemoPlayDir.empty()) {
     why = "this build has no game or demo directory";
     return false;
   }

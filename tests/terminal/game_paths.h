@@ -10,9 +10,14 @@ namespace testing_terminal {
 
 #ifdef QUIZ_PROGRAM
 inline const std::string QuizProgram = QUIZ_PROGRAM;
-inline const std::string DemoPlayDir = DEMO_PLAY_DIR;
+inline const std::string SetforgeProgram = SETFORGE_PROGRAM;
 #else
 inline const std::string QuizProgram;
+inline const std::string SetforgeProgram;
+#endif
+#ifdef DEMO_PLAY_DIR
+inline const std::string DemoPlayDir = DEMO_PLAY_DIR;
+#else
 inline const std::string DemoPlayDir;
 #endif
 

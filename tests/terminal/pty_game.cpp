@@ -28,6 +28,16 @@ PtyGame::~PtyGame() {
 
 bool PtyGame::Start(std::string& error, const std::string& directory,
                     const std::vector<std::string>& settings) {
+  return StartProgram(error, {QuizProgram}, directory.empty() ? DemoPlayDir : directory, settings);
+}
+
+void PtyGame::HangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+bool PtyGame::StartProgram(std::string& error, const std::vector<std::string>& command,
+                           const std::string& directory, const std::vector<std::string>& settings) {
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
@@ -54,9 +64,12 @@ bool PtyGame::Start(std::string& error, const std::string& directory,
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string program = QuizProgram;
-  char* argv[] = {program.data(), nullptr};
-  std::string dir = directory.empty() ? DemoPlayDir : directory;
+  std::vector<std::string> args = command;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string& program = args.front();
+  const std::string& dir = directory;
 
   pid_ = ::fork();
   if (pid_ < 0) {
@@ -66,7 +79,7 @@ bool PtyGame::Start(std::string& error, const std::string& directory,
   if (pid_ == 0) {
     ::close(master_);
     if (::login_tty(slave) != 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(slave);
@@ -97,6 +110,10 @@ void PtyGame::Send(const std::string& bytes) {
 }
 
 void PtyGame::Pump(int timeout_ms) {
+  if (master_ < 0) {
+    ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+    return;
+  }
   pollfd pfd{master_, POLLIN, 0};
   if (::poll(&pfd, 1, timeout_ms) <= 0) return;
   char buffer[8192];

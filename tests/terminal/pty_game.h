@@ -28,6 +28,13 @@ public:
   // ("NAME=value") added to its environment.
   bool Start(std::string& error, const std::string& directory = "",
              const std::vector<std::string>& settings = {});
+  // The same for another program of the build, with its arguments.
+  bool StartProgram(std::string& error, const std::vector<std::string>& command,
+                    const std::string& directory, const std::vector<std::string>& settings = {});
+  // Closes the terminal's side, as a terminal window that is closed does: the game's terminal
+  // is hung up.
+  void HangUp();
+  pid_t Pid() const { return pid_; }
   void Send(const std::string& bytes);
   // Waits until the output after `from` holds `text`; the position just after it, or npos.
   std::size_t WaitFor(const std::string& text, std::size_t from = 0, int timeout_ms = 15000);

@@ -92,6 +92,31 @@ protected:
     EXPECT_EQ(ReadFile(dir_.File("stty.after")), ReadFile(dir_.File("stty.before")));
   }
 
+  // An interactive shell with job control in the demo directory, as a player starts the game
+  // from; `Type` then sends a line to it.
+  void StartShell() {
+    std::ofstream(dir_.File("shell.sh"))
+        << "ulimit -c 0\n"
+        << "cd " << ShellQuote(DemoPlayDir) << " || exit 1\n"
+        << "export PC98_FRONTEND=terminal PC98_SCRIPT= COLORTERM= PC98_KEYMAP= PS1='$ '\n"
+        << "exec bash --norc --noprofile -i\n";
+    ASSERT_TRUE(pane_->Start(dir_.File("shell.sh"), 80, 25));
+    Type("stty -g > " + ShellQuote(dir_.File("stty.before")) + "; echo ready$((6*7))");
+    ASSERT_TRUE(pane_->WaitFor("ready42")) << pane_->Screen();
+  }
+  void Type(const std::string& line) {
+    pane_->Keys("-l " + ShellQuote(line));
+    pane_->Keys("Enter");
+  }
+  // After the game has ended in the shell: the terminal as the shell had it.
+  void ExpectShellRestored() {
+    Type("stty -g > " + ShellQuote(dir_.File("stty.after")) + "; echo done$((6*7))");
+    ASSERT_TRUE(pane_->WaitFor("done42")) << pane_->Screen();
+    EXPECT_EQ(pane_->Screen().find("PALISANDER"), std::string::npos) << pane_->Screen();
+    EXPECT_EQ(pane_->Format("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
+    EXPECT_EQ(ReadFile(dir_.File("stty.after")), ReadFile(dir_.File("stty.before")));
+  }
+
   testing_support::TempDir dir_;
   std::unique_ptr<TmuxPane> pane_;
 };
@@ -185,6 +210,54 @@ TEST_F(TerminalGameTest, SuspendGivesTheTerminalBackUntilTheGameGoesOn) {
   pane_->Keys("Escape");
   EXPECT_EQ(ExitStatus(), 1);
   ExpectRestored();
+}
+
+TEST_F(TerminalGameTest, ASuspendedGameKilledFromTheShellLeavesTheTerminalAsItWas) {
+  StartShell();
+  Type(QuizProgram);
+  ASSERT_TRUE(pane_->WaitFor("タイトル／出題")) << pane_->Screen();
+  pane_->Keys("C-z");
+  ASSERT_TRUE(pane_->WaitFor("Stopped")) << pane_->Screen();
+  EXPECT_EQ(pane_->Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  Type("kill %1"); // the shell sends SIGTERM, then SIGCONT so that a stopped job can take it
+  Type("wait %1; echo \"killed $?\"");
+  ASSERT_TRUE(pane_->WaitFor("killed 143")) << pane_->Screen();
+  ExpectShellRestored();
+}
+
+TEST_F(TerminalGameTest, AGameBroughtBackWithFgIsDrawnAgainAndGoesOn) {
+  StartShell();
+  Type(QuizProgram);
+  ASSERT_TRUE(pane_->WaitFor("タイトル／出題")) << pane_->Screen();
+  pane_->Keys("C-z");
+  ASSERT_TRUE(pane_->WaitFor("Stopped")) << pane_->Screen();
+  Type("fg");
+  ASSERT_TRUE(pane_->WaitFor("タイトル／出題")) << pane_->Screen();
+  EXPECT_EQ(pane_->Format("#{alternate_on} #{cursor_flag}"), "1 0");
+  pane_->Keys("1");
+  ASSERT_TRUE(pane_->WaitFor("第1問")) << pane_->Screen();
+  pane_->Keys("Escape");
+  ASSERT_TRUE(pane_->WaitFor("タイトル／出題")) << pane_->Screen();
+  pane_->Keys("Escape");
+  // Typed before the game has ended, the command's first letter would follow the ESC as a key.
+  for (int i = 0; i < 300 && pane_->Format("#{alternate_on}") != "0"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Type("echo \"game $?\"");
+  ASSERT_TRUE(pane_->WaitFor("game 1")) << pane_->Screen();
+  ExpectShellRestored();
+}
+
+TEST_F(TerminalGameTest, KeysTypedWhileTheTerminalIsTooSmallWaitForTheScreen) {
+  StartGame();
+  pane_->Resize(60, 20);
+  ASSERT_TRUE(pane_->WaitFor("at least 80 x 25")) << pane_->Screen();
+  // ESC on the title screen would end the game; typed blind, it waits instead.
+  pane_->Keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("status"))) << "the game took a key unseen";
+  pane_->Resize(80, 25);
+  EXPECT_EQ(ExitStatus(), 1);
+  ExpectRestored(true);
 }
 
 TEST_F(TerminalGameTest, ATooSmallTerminalAsksForMoreUntilItGrows) {
