@@ -85,7 +85,9 @@ private:
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    // No SA_RESTART: the read returns, and the handler is sure to run at once (a sanitizer
+    // holds signals back until a blocking call returns).
+    sa.sa_flags = 0;
     ::sigaction(sig, &sa, &old);
   }
   struct sigaction old_[Count + 1] = {};
