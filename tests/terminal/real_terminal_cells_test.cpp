@@ -6,13 +6,13 @@
 #include "game_paths.h"
 #include "real_terminals.h"
 #include "sampler_screen.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "text/unicode.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace testing_terminal {
 namespace {
@@ -22,13 +22,6 @@ const std::string SamplerProgram = SAMPLER_PROGRAM;
 #else
 const std::string SamplerProgram;
 #endif
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Sjis(const std::u32string& text) {
   std::string out;
@@ -111,10 +104,10 @@ TEST_P(RealTerminalCells, TheQuestionAndTheBossScreenStandWhereTheMachineHasThem
                  ShellQuote(dir_.File("script")) + " " + ShellQuote(QuizProgram) + " 2>&1",
              status);
   ASSERT_EQ(status, 1) << "the headless run";
-  MachineScreen title = FromTextDump(ReadFile(dir_.File("title.txt")));
-  MachineScreen question = FromTextDump(ReadFile(dir_.File("question.txt")));
-  MachineScreen boss = FromTextDump(ReadFile(dir_.File("boss.txt")));
-  ASSERT_NE(ReadFile(dir_.File("question.txt")).find("①と○"), std::string::npos);
+  MachineScreen title = FromTextDump(testing_support::FileText(dir_.File("title.txt")));
+  MachineScreen question = FromTextDump(testing_support::FileText(dir_.File("question.txt")));
+  MachineScreen boss = FromTextDump(testing_support::FileText(dir_.File("boss.txt")));
+  ASSERT_NE(testing_support::FileText(dir_.File("question.txt")).find("①と○"), std::string::npos);
 
   Start(TerminalCommand(QuizProgram, game));
   EXPECT_EQ(terminal_->WaitFor(title), "") << "the title";

@@ -1,13 +1,13 @@
 #include "real_terminals.h"
 
 #include "game_paths.h"
+#include "support/file_text.h"
 #include "tmux_pane.h"
 #include "window/virtual_display.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -16,18 +16,11 @@ namespace {
 
 constexpr int Columns = 80, Rows = 25;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A dump the terminal writes in its own time: read once it holds every row.
 std::string ReadDump(const std::string& path) {
   std::string text;
   for (int waited = 0; waited < 2000; waited += 20) {
-    text = ReadFile(path);
+    text = testing_support::FileText(path);
     std::size_t lines = 0;
     for (char c : text) lines += c == '\n';
     if (lines >= static_cast<std::size_t>(Rows)) break;

@@ -6,6 +6,7 @@
 // the same screen, dot for dot.
 #include "cell_capture.h"
 #include "game_paths.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "window/virtual_display.h"
 #include "window/xwd_image.h"
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 namespace testing_terminal {
@@ -25,13 +25,6 @@ using testing_window::ChildProcess;
 
 constexpr int CellWidth = 8, CellHeight = 16;
 constexpr int Width = 80 * CellWidth, Height = 25 * CellHeight;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct ImageTerminal {
   const char* name;
@@ -166,7 +159,7 @@ TEST_P(TerminalImage, ThePictureIsTheHeadlessPictureDotForDot) {
   ASSERT_TRUE(terminal_.Start(options, error)) << error;
   std::string window = Window();
   ASSERT_FALSE(window.empty()) << GetParam().program << " showed no window\n"
-                               << ReadFile(dir_.File("terminal.log"));
+                               << testing_support::FileText(dir_.File("terminal.log"));
 
   // The cells must be 8 x 16 dots for a dot of the picture to be a pixel of the window.
   image::RgbImage first;
@@ -184,7 +177,7 @@ TEST_P(TerminalImage, ThePictureIsTheHeadlessPictureDotForDot) {
     image::RgbImage want;
     std::string why;
     EXPECT_TRUE(image::ReadPng(dir_.File(screen + ".png"), want, &why)) << why;
-    MachineScreen text = FromTextDump(ReadFile(dir_.File(screen + ".txt")));
+    MachineScreen text = FromTextDump(testing_support::FileText(dir_.File(screen + ".txt")));
     Comparison c;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end && want.width == Width) {
