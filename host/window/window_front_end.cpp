@@ -330,8 +330,8 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const char* program, std::string& w
   // Without a display SDL falls back to drivers that show nothing; a window there would leave
   // the player looking at no game at all, so those count only when asked for by name.
   if (!IsVisibleVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
-    why = std::string("no display can be opened (only SDL's \"") + SDL_GetCurrentVideoDriver() +
-          "\" video driver is available)";
+    why = NoVisibleDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           SDL_GetCurrentVideoDriver());
     SDL_Quit();
     quiet.Release(pass);
     return nullptr;

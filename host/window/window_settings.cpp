@@ -66,4 +66,16 @@ bool DisplayNamed(const char* display, const char* wayland_display, const char* 
   return !Unset(display) || !Unset(wayland_display) || !Unset(requested);
 }
 
+std::string NoVisibleDisplay(const char* display, const char* wayland_display, const char* driver) {
+  std::string named;
+  if (!Unset(display)) named = "the display \"" + std::string(display) + "\" (DISPLAY)";
+  if (!Unset(wayland_display))
+    named += (named.empty() ? "" : " and ") + std::string("the Wayland display \"") +
+             wayland_display + "\" (WAYLAND_DISPLAY)";
+  std::string fallback = std::string("SDL fell back to its \"") + (driver ? driver : "?") +
+                         "\" video driver, which shows nothing";
+  if (named.empty()) return "no display can be opened (" + fallback + ")";
+  return "no display can be opened: " + named + " cannot be opened (" + fallback + ")";
+}
+
 } // namespace host

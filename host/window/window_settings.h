@@ -43,4 +43,8 @@ bool IsVisibleVideoDriver(const char* driver, const char* requested);
 // by name (SDL_VIDEODRIVER); without one, SDL is not even asked.
 bool DisplayNamed(const char* display, const char* wayland_display, const char* requested);
 
+// Why no window opens when the displays named could not be opened and SDL fell back to
+// `driver`, one that shows nothing: says which display it was.
+std::string NoVisibleDisplay(const char* display, const char* wayland_display, const char* driver);
+
 } // namespace host

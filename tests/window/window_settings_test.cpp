@@ -135,4 +135,25 @@ TEST(WindowSettingsTest, SdlIsAskedOnlyWhenADisplayIsNamed) {
   }
 }
 
+TEST(WindowSettingsTest, ADisplayThatCannotBeOpenedIsNamed) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    std::string says;
+  } cases[] = {
+      {":999", nullptr,
+       "no display can be opened: the display \":999\" (DISPLAY) cannot be opened (SDL fell back "
+       "to its \"offscreen\" video driver, which shows nothing)"},
+      {":1", "wayland-9",
+       "no display can be opened: the display \":1\" (DISPLAY) and the Wayland display "
+       "\"wayland-9\" (WAYLAND_DISPLAY) cannot be opened (SDL fell back to its \"offscreen\" "
+       "video driver, which shows nothing)"},
+      {nullptr, nullptr,
+       "no display can be opened (SDL fell back to its \"offscreen\" video driver, which shows "
+       "nothing)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::NoVisibleDisplay(c.display, c.wayland, "offscreen"), c.says);
+}
+
 } // namespace
