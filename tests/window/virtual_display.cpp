@@ -15,10 +15,27 @@ namespace {
 constexpr int ServerStartMs = 20000;
 constexpr int ManagerStartMs = 20000;
 constexpr int PollMs = 50;
+constexpr int ServerTries = 3;
 
 } // namespace
 
 bool VirtualDisplay::Start(std::string& error, const std::string& size) {
+  // The number a server reports is not yet proof that clients reach it there (seen once with
+  // many servers starting side by side), so a client asks, and a server nobody reaches is
+  // replaced by one on another number.
+  bool ask = !FindProgram("xdpyinfo").empty();
+  for (int tries = 0; tries < ServerTries; ++tries) {
+    if (!StartServer(error, size)) return false;
+    int status = 0;
+    if (ask) Run("xdpyinfo >/dev/null", status);
+    if (status == 0) return true;
+    error = "Xvfb reported display " + name_ + " but xdpyinfo could not open it";
+    server_.Stop();
+  }
+  return false;
+}
+
+bool VirtualDisplay::StartServer(std::string& error, const std::string& size) {
   std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) {
     error = "Xvfb is not installed";
@@ -30,9 +47,11 @@ bool VirtualDisplay::Start(std::string& error, const std::string& size) {
     return false;
   }
   ChildOptions options;
-  // The server writes its display number to the descriptor once it takes clients.
-  options.argv = {xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", size + "x24",
-                  "-nolisten", "tcp"};
+  // The server writes its display number to the descriptor once it takes clients; it keeps
+  // its state when the last client leaves, so a test's next client never meets a reset.
+  options.argv = {xvfb,        "-displayfd", std::to_string(fds[1]),
+                  "-screen",   "0",          size + "x24",
+                  "-nolisten", "tcp",        "-noreset"};
   options.keep_fd = fds[1];
   bool started = server_.Start(options, error);
   close(fds[1]);

@@ -22,6 +22,8 @@ public:
   std::string Run(const std::string& command, int& status) const;
 
 private:
+  bool StartServer(std::string& error, const std::string& size);
+
   ChildProcess server_;
   ChildProcess manager_; // ended before the server, as members go in reverse
   std::string name_;
