@@ -1,19 +1,16 @@
-// The frame is written in one pass, 8 dots at a time: the 8 dots of a plane byte are one
-// raster of one text cell, 24 bytes of RGB that are built in three 64-bit words and stored
-// once. Graphics dots go two at a time through a table of pixel pairs made from the palette;
-// text dots replace them through a mask of the glyph's raster.
+// The frame is written line by line (host/compose_line.h): the text of each row of cells is
+// worked out once, as its dots on each of its 16 rasters and its colours, and every raster line
+// of the row is then composed from the planes and those.
 #include "host/compose.h"
 
+#include "host/compose_line.h"
 #include "pc98/text_cells.h"
 
-#include <array>
-#include <bit>
 #include <cstring>
 
 namespace host {
 namespace {
 
-constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 constexpr int LastRaster = CellHeight - 1;
 constexpr std::uint8_t VerticalLineDots = 0x08; // dot 4 of the cell
@@ -21,79 +18,28 @@ constexpr std::uint8_t VerticalLineDots = 0x08; // dot 4 of the cell
 constexpr std::uint8_t UnderlineOwnDots = 0x0F;
 constexpr std::uint8_t UnderlineNextDots = 0xF0;
 
-// 8 dots of RGB, first dot in the lowest bytes of word 0.
-struct Dots8 {
-  std::uint64_t w[3];
-};
-
-void Store(std::uint8_t* out, const Dots8& d) {
-  for (int i = 0; i < 3; ++i) {
-    std::uint64_t w = d.w[i];
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    std::memcpy(out + 8 * i, &w, 8);
-  }
+// The graphics colours as RGB (4-bit levels times 17), black while the graphics are off.
+LineComposer Composer(const pc98::ScreenSnapshot& screen) {
+  std::uint8_t palette[16][3] = {};
+  if (screen.graphics_on)
+    for (int i = 0; i < 16; ++i) {
+      const std::uint8_t* gbr = screen.palette[i]; // green, red, blue levels
+      palette[i][0] = static_cast<std::uint8_t>((gbr[1] & 0x0F) * 17);
+      palette[i][1] = static_cast<std::uint8_t>((gbr[0] & 0x0F) * 17);
+      palette[i][2] = static_cast<std::uint8_t>((gbr[2] & 0x0F) * 17);
+    }
+  return LineComposer(palette, true);
 }
 
-// A plane byte's four dot pairs, one a byte (leftmost pair in the lowest byte), each pair as
-// two bits: the left dot in bit 1, the right in bit 0. Shifting plane p's spread left by 2p
-// and or-ing the four gives, in every byte, the index of a pair into the pair table.
-constexpr std::array<std::uint32_t, 256> PairSpread = [] {
-  std::array<std::uint32_t, 256> t{};
-  for (int v = 0; v < 256; ++v)
-    for (int pair = 0; pair < 4; ++pair)
-      t[v] |= static_cast<std::uint32_t>(v >> (6 - 2 * pair) & 3) << (8 * pair);
-  return t;
-}();
-
-// For a glyph raster, the bytes of its set dots in the three words.
-constexpr std::array<Dots8, 256> DotMasks = [] {
-  std::array<Dots8, 256> t{};
-  for (int v = 0; v < 256; ++v)
-    for (int x = 0; x < CellWidth; ++x)
-      if (v & (0x80 >> x))
-        for (int b = 3 * x; b < 3 * x + 3; ++b) t[v].w[b / 8] |= std::uint64_t{0xFF} << (b % 8 * 8);
-  return t;
-}();
-
-Dots8 Repeat(const std::uint8_t rgb[3]) {
-  Dots8 d{};
-  for (int b = 0; b < 24; ++b) d.w[b / 8] |= std::uint64_t{rgb[b % 3]} << (b % 8 * 8);
-  return d;
+LineInput Line(const pc98::ScreenSnapshot& screen, int line, const TextDots* dots, int raster,
+               const std::uint8_t* colours) {
+  int offset = line * LineUnits;
+  return {{screen.planes[0] + offset, screen.planes[1] + offset, screen.planes[2] + offset,
+           screen.planes[3] + offset},
+          dots,
+          raster,
+          colours};
 }
-
-// Two dots' RGB in the low 48 bits, for every pair index.
-class PairTable {
-public:
-  explicit PairTable(const pc98::ScreenSnapshot& screen) {
-    std::uint64_t colours[16] = {};
-    if (screen.graphics_on) {
-      for (int i = 0; i < 16; ++i) {
-        const std::uint8_t* gbr = screen.palette[i]; // green, red, blue levels
-        colours[i] = std::uint64_t{(gbr[1] & 0x0Fu) * 17} |
-                     std::uint64_t{(gbr[0] & 0x0Fu) * 17} << 8 |
-                     std::uint64_t{(gbr[2] & 0x0Fu) * 17} << 16;
-      }
-    }
-    for (int i = 0; i < 256; ++i) {
-      int left = (i >> 1 & 1) | (i >> 3 & 1) << 1 | (i >> 5 & 1) << 2 | (i >> 7 & 1) << 3;
-      int right = (i & 1) | (i >> 2 & 1) << 1 | (i >> 4 & 1) << 2 | (i >> 6 & 1) << 3;
-      pairs_[i] = colours[left] | colours[right] << 24;
-    }
-  }
-
-  // The 8 dots of plane byte `offset` of the shown page.
-  Dots8 At(const pc98::ScreenSnapshot& screen, int offset) const {
-    std::uint32_t x =
-        PairSpread[screen.planes[0][offset]] | PairSpread[screen.planes[1][offset]] << 2 |
-        PairSpread[screen.planes[2][offset]] << 4 | PairSpread[screen.planes[3][offset]] << 6;
-    std::uint64_t a = pairs_[x & 0xFF], b = pairs_[x >> 8 & 0xFF], c = pairs_[x >> 16 & 0xFF],
-                  d = pairs_[x >> 24];
-    return {{a | b << 48, b >> 16 | c << 32, c >> 32 | d << 16}};
-  }
-
-private:
-  std::uint64_t pairs_[256];
-};
 
 // The cells the cursor covers on its row, as a column range, and its rasters; row -1 when it
 // is not drawn.
@@ -117,12 +63,37 @@ CursorArea FindCursor(const pc98::ScreenSnapshot& screen, DisplayPhase phase) {
 // What a row of text puts over the graphics: the dots each cell sets, raster by raster, and
 // their colour.
 struct TextRow {
-  CellDots dots[pc98::TextColumns];
+  TextDots dots[2];                       // rasters 0-7, 8-15
   std::uint8_t colour[pc98::TextColumns]; // attribute bits 7-5
 };
 
+// Sixteen rasters as two words, raster 0 in the first byte of the first in memory order.
+struct Rasters {
+  std::uint64_t w[2];
+};
+
+Rasters RastersOf(const std::uint8_t (&bytes)[CellHeight]) {
+  Rasters r;
+  std::memcpy(r.w, bytes, sizeof r.w);
+  return r;
+}
+
+// Every raster, the last one alone, and the rasters from each of the cursor's first rasters on.
+constexpr std::uint64_t AllBytes = ~std::uint64_t{0};
+const Rasters LastRasterOnly = [] {
+  std::uint8_t b[CellHeight] = {};
+  b[LastRaster] = 0xFF;
+  return RastersOf(b);
+}();
+Rasters RastersFrom(int first) {
+  std::uint8_t b[CellHeight] = {};
+  for (int r = first; r < CellHeight; ++r) b[r] = 0xFF;
+  return RastersOf(b);
+}
+
 void ReadTextRow(const pc98::ScreenSnapshot& screen, const Font& font, DisplayPhase phase,
                  const CursorArea& cursor, int row, TextRow& out) {
+  const Rasters cursor_rasters = RastersFrom(cursor.first_raster);
   std::uint8_t underline_carry = 0;
   for (int column = 0; column < pc98::TextColumns; ++column) {
     int cell = row * pc98::TextColumns + column;
@@ -131,19 +102,21 @@ void ReadTextRow(const pc98::ScreenSnapshot& screen, const Font& font, DisplayPh
     bool under_cursor =
         row == cursor.row && column >= cursor.first_column && column <= cursor.last_column;
     out.colour[column] = attr >> 5;
-    // Masks rather than branches, so the sixteen rasters go through together.
-    const std::uint8_t shown = blank ? 0x00 : 0xFF;
-    const std::uint8_t line = (attr & AttrVerticalLine) ? VerticalLineDots & shown : 0;
-    const std::uint8_t invert = (attr & AttrReverse) ? 0xFF : 0x00;
-    const int cursor_from = under_cursor ? cursor.first_raster : CellHeight;
+    // Masks rather than branches, so the sixteen rasters go through together, eight a word.
+    const std::uint64_t shown = blank ? 0 : AllBytes;
+    const std::uint64_t line = (attr & AttrVerticalLine) ? VerticalLineDots * (AllBytes / 0xFF) : 0;
+    const std::uint64_t invert = (attr & AttrReverse) ? AllBytes : 0;
+    std::uint8_t last = underline_carry;
+    if (attr & AttrUnderline) last |= blank ? 0 : UnderlineOwnDots;
     const CellDots& glyph = font.Cell(screen.chars[cell]);
-    CellDots& dots = out.dots[column];
-    for (int raster = 0; raster < CellHeight; ++raster)
-      dots[raster] = (glyph[raster] & shown) | line;
-    if (attr & AttrUnderline) dots[LastRaster] |= UnderlineOwnDots & shown;
-    dots[LastRaster] |= underline_carry;
-    for (int raster = 0; raster < CellHeight; ++raster)
-      dots[raster] ^= raster >= cursor_from ? ~invert : invert;
+    std::uint64_t dots[2];
+    std::memcpy(dots, glyph.data(), sizeof dots);
+    for (int i = 0; i < 2; ++i) {
+      dots[i] = ((dots[i] | line) & shown) | (LastRasterOnly.w[i] & (last * (AllBytes / 0xFF)));
+      dots[i] ^= invert ^ (under_cursor ? cursor_rasters.w[i] : 0);
+    }
+    for (int half = 0; half < 2; ++half)
+      std::memcpy(&out.dots[half][column / 2][(column & 1) * 8], &dots[half], 8);
     underline_carry = (!blank && (attr & AttrUnderline)) ? UnderlineNextDots : 0;
   }
 }
@@ -155,35 +128,24 @@ void ComposeGraphics(const pc98::ScreenSnapshot& screen, std::uint8_t* rgb) {
     std::memset(rgb, 0, ScreenBytes);
     return;
   }
-  const PairTable pairs(screen);
-  for (int offset = 0; offset < pc98::PlaneVisible; ++offset, rgb += 3 * CellWidth)
-    Store(rgb, pairs.At(screen, offset));
+  const LineComposer composer = Composer(screen);
+  static constexpr TextDots NoDots = {};
+  static constexpr std::uint8_t NoColours[LineUnits] = {};
+  for (int line = 0; line < ScreenHeight; ++line, rgb += ScreenWidth * 3)
+    composer.Compose(Line(screen, line, &NoDots, 0, NoColours), rgb);
 }
 
 void ComposeScreen(const pc98::ScreenSnapshot& screen, const Font& font, DisplayPhase phase,
                    std::uint8_t* rgb) {
-  const PairTable pairs(screen);
-  Dots8 colours[8];
-  for (int c = 0; c < 8; ++c) {
-    std::uint8_t colour[3];
-    TextColour(static_cast<std::uint8_t>(c << 5), colour);
-    colours[c] = Repeat(colour);
-  }
+  const LineComposer composer = Composer(screen);
   const CursorArea cursor = FindCursor(screen, phase);
   TextRow text;
-  int offset = 0;
   for (int row = 0; row < pc98::TextRows; ++row) {
     ReadTextRow(screen, font, phase, cursor, row, text);
-    for (int raster = 0; raster < CellHeight; ++raster) {
-      for (int column = 0; column < pc98::TextColumns; ++column, ++offset) {
-        Dots8 d = pairs.At(screen, offset);
-        // A raster without dots has an empty mask: no branch to mispredict.
-        const Dots8& mask = DotMasks[text.dots[column][raster]];
-        const Dots8& colour = colours[text.colour[column]];
-        for (int i = 0; i < 3; ++i) d.w[i] ^= (d.w[i] ^ colour.w[i]) & mask.w[i];
-        Store(rgb + offset * 3 * CellWidth, d);
-      }
-    }
+    for (int raster = 0; raster < CellHeight; ++raster, rgb += ScreenWidth * 3)
+      composer.Compose(
+          Line(screen, row * CellHeight + raster, &text.dots[raster / 8], raster % 8, text.colour),
+          rgb);
   }
 }
 
