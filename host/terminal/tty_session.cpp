@@ -155,6 +155,16 @@ void TakeBack() {
   S.resumed = true;
 }
 
+// The signal delivered again now, with whatever action it has: it is blocked while its own
+// handler runs, and a signal raised while blocked would wait.
+void RaiseUnblocked(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+}
+
 void OnEnding(int sig) {
   int expected = 0;
   if (S.ending.compare_exchange_strong(expected, sig)) {
@@ -165,11 +175,7 @@ void OnEnding(int sig) {
   // is given back from here and the signal takes its course now.
   GiveBack(true);
   ::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(sig);
+  RaiseUnblocked(sig);
 }
 
 void OnCrash(int sig) {
@@ -177,11 +183,7 @@ void OnCrash(int sig) {
   ReleaseStderr();
   // Then the signal's own action: the handler was installed to run once (SA_RESETHAND).
   ::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(sig);
+  RaiseUnblocked(sig);
 }
 
 void OnWinch(int) {
@@ -351,11 +353,7 @@ void TtySession::Close() {
   // The terminal is as it was: an ending signal that came meanwhile takes its course now, as
   // it would have without the session.
   if (int sig = S.ending.exchange(0)) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(sig);
+    RaiseUnblocked(sig);
   }
 }
 
