@@ -38,6 +38,9 @@ void PlayWholeGame(fuzz::GuestMachine& guest) {
   FUZZ_CHECK(fuzz::RunProgram(QuizMain) == 1);
   FUZZ_CHECK(Score >= 0 && Score <= QuestionsPerSet);
   guest.CheckScreen();
+  // The ESC's release is still to come when the game ends. Delivered now, it leaves nothing of
+  // this input's allocated, which would make libFuzzer run the input again to look for a leak.
+  guest.machine().RunFor(1000, 0);
 }
 
 void AskQuestions(fuzz::GuestMachine& guest, int first) {

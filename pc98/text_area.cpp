@@ -1,5 +1,7 @@
 #include "pc98/text_area.h"
 
+#include <algorithm>
+
 namespace pc98 {
 
 void PutCell(MachineAccess& m, int x, int y, std::uint16_t word, std::uint8_t attr) {
@@ -9,13 +11,15 @@ void PutCell(MachineAccess& m, int x, int y, std::uint16_t word, std::uint8_t at
   m.Changed();
 }
 
+// A row at a time: the cells of a row are next to each other in both arrays.
 void FillCells(MachineAccess& m, int left, int top, int right, int bottom, std::uint16_t word,
                std::uint8_t attr) {
   TextLayer& t = m->text;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      t.chars[CellIndex(x, y)] = word;
-      t.attrs[CellIndex(x, y)] = attr;
+  int width = right - left + 1;
+  if (width > 0) {
+    for (int y = top; y <= bottom; ++y) {
+      std::fill_n(t.chars + CellIndex(left, y), width, word);
+      std::fill_n(t.attrs + CellIndex(left, y), width, attr);
     }
   }
   m.Changed();
@@ -23,10 +27,11 @@ void FillCells(MachineAccess& m, int left, int top, int right, int bottom, std::
 
 void ScrollUp(MachineAccess& m, int left, int top, int right, int bottom, std::uint8_t attr) {
   TextLayer& t = m->text;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      t.chars[CellIndex(x, y)] = t.chars[CellIndex(x, y + 1)];
-      t.attrs[CellIndex(x, y)] = t.attrs[CellIndex(x, y + 1)];
+  int width = right - left + 1;
+  if (width > 0) {
+    for (int y = top; y < bottom; ++y) {
+      std::copy_n(t.chars + CellIndex(left, y + 1), width, t.chars + CellIndex(left, y));
+      std::copy_n(t.attrs + CellIndex(left, y + 1), width, t.attrs + CellIndex(left, y));
     }
   }
   FillCells(m, left, bottom, right, bottom, BlankCell, attr);
