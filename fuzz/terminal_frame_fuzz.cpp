@@ -2,7 +2,8 @@
 // terminal that gives ambiguous characters one column or two and sent by the frame writer into
 // a model of such a terminal, which must then show every cell of the frame,
 // whether the frame was drawn whole (the first, after the "too small" notice, after a move) or
-// only where it changed (another phase of the same screen, then some of its text changed).
+// only where it changed (another phase of the same screen, some of its text changed with or
+// after that).
 #include "fuzz_support.h"
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/frame_writer.h"
@@ -96,9 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       host::terminal::FrameBuilder(ColourDepth::TrueColour)};
   host::terminal::FrameBuilder& builder = builders[depth == ColourDepth::Palette256 ? 0 : 1];
   builder.SetAmbiguousWidth(ambiguous);
-  host::terminal::FrameWriter writer(depth);
-  ScreenModel model(columns, rows, ambiguous);
-  std::string out;
+  // Nor does a writer told that the terminal's contents are unknown, nor the model once reset.
+  static host::terminal::FrameWriter writers[2] = {
+      host::terminal::FrameWriter(ColourDepth::Palette256),
+      host::terminal::FrameWriter(ColourDepth::TrueColour)};
+  host::terminal::FrameWriter& writer = writers[depth == ColourDepth::Palette256 ? 0 : 1];
+  writer.Invalidate();
+  static ScreenModel model(Columns, Rows);
+  model.Reset(columns, rows, ambiguous);
+  static std::string out;
 
   auto show = [&](int at_top, int at_left) {
     CheckShape(frame);
@@ -108,11 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckShows(model, frame, at_top, at_left);
   };
 
+  // Work that costs a whole frame is chosen by the input's bytes for some inputs only, so that
+  // an input run alone does what it did in a long run.
+  const std::uint32_t hash = fuzz::Hash(data, size);
   fuzz::FillScreen(data, size, screen);
   builder.Build(screen, host::DisplayPhase{true, true}, frame);
   show(top, left);
-  builder.Rephase(screen, host::DisplayPhase{false, false}, frame);
-  show(top, left);
+  // For one input in 4, another phase of the same screen first, alone; for the rest the next
+  // step turns the phase as it changes the text.
+  bool phase_alone = (hash >> 3) % 4 == 0;
+  if (phase_alone) {
+    builder.Rephase(screen, host::DisplayPhase{false, false}, frame);
+    show(top, left);
+  }
 
   if (notice) {
     out.clear();
@@ -136,10 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   screen.cursor.x = next() % Columns;
   screen.cursor.y = next() % Rows;
-  builder.Rephase(screen, host::DisplayPhase{true, false}, frame);
+  builder.Rephase(screen, host::DisplayPhase{phase_alone, false}, frame);
   show(top, left);
-  // Moved in the terminal: drawn whole where it now stands; for one input in 8, by its bytes,
-  // since a whole frame costs most of an input's time.
-  if (fuzz::Hash(data, size) % 8 == 0) show(rows - Rows - top, columns - Columns - left);
+  // Moved in the terminal: drawn whole where it now stands, for one input in 8.
+  if (hash % 8 == 0) show(rows - Rows - top, columns - Columns - left);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "host/terminal_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace host::terminal {
@@ -30,10 +31,6 @@ namespace {
 
 using Halves = CellHalves;
 
-constexpr int CellWidth = 8;
-constexpr int CellHeight = 16;
-constexpr int HalfHeight = 8;
-constexpr int HalfWidth = 4;
 constexpr char32_t UpperHalf = U'\u2580';
 constexpr char32_t RightHalf = U'\u2590'; // of neutral width: one column in every terminal
 constexpr char32_t LightVertical = U'\u2502';
@@ -43,39 +40,20 @@ Rgb Mean(const Rgb& a, const Rgb& b) {
   return {(a.r + b.r + 1) / 2, (a.g + b.g + 1) / 2, (a.b + b.b + 1) / 2};
 }
 
-void MeanHalves(const std::uint8_t* rgb, Halves& out) {
-  for (int row = 0; row < pc98::TextRows * 2; ++row) {
+Rgb MeanOf(const QuarterSum& a, const QuarterSum& b) {
+  constexpr int Dots = 2 * 4 * 8, Half = Dots / 2; // two quarters of a cell
+  return {(a.r + b.r + Half) / Dots, (a.g + b.g + Half) / Dots, (a.b + b.b + Half) / Dots};
+}
+
+void MeanHalves(const CellQuarters& quarters, Halves& out) {
+  for (int row = 0; row < pc98::TextRows; ++row)
     for (int column = 0; column < pc98::TextColumns; ++column) {
-      int r = 0, g = 0, b = 0;
-      for (int y = 0; y < HalfHeight; ++y) {
-        const std::uint8_t* p =
-            rgb + ((row * HalfHeight + y) * ScreenWidth + column * CellWidth) * 3;
-        for (int x = 0; x < CellWidth; ++x, p += 3) {
-          r += p[0];
-          g += p[1];
-          b += p[2];
-        }
-      }
-      constexpr int Dots = CellWidth * HalfHeight;
-      Rgb mean{(r + Dots / 2) / Dots, (g + Dots / 2) / Dots, (b + Dots / 2) / Dots};
-      out.half[row][column] = mean;
+      const QuarterSum* q = quarters.sums[row][column];
+      out.half[row * 2][column] = MeanOf(q[UpperLeft], q[UpperRight]);
+      out.half[row * 2 + 1][column] = MeanOf(q[LowerLeft], q[LowerRight]);
+      out.side[row][column * 2] = MeanOf(q[UpperLeft], q[LowerLeft]);
+      out.side[row][column * 2 + 1] = MeanOf(q[UpperRight], q[LowerRight]);
     }
-  }
-  for (int row = 0; row < pc98::TextRows; ++row) {
-    for (int side = 0; side < pc98::TextColumns * 2; ++side) {
-      int r = 0, g = 0, b = 0;
-      for (int y = 0; y < CellHeight; ++y) {
-        const std::uint8_t* p = rgb + ((row * CellHeight + y) * ScreenWidth + side * HalfWidth) * 3;
-        for (int x = 0; x < HalfWidth; ++x, p += 3) {
-          r += p[0];
-          g += p[1];
-          b += p[2];
-        }
-      }
-      constexpr int Dots = HalfWidth * CellHeight;
-      out.side[row][side] = {(r + Dots / 2) / Dots, (g + Dots / 2) / Dots, (b + Dots / 2) / Dots};
-    }
-  }
 }
 
 class RowBuilder {
@@ -203,29 +181,42 @@ private:
 } // namespace
 
 FrameBuilder::FrameBuilder(ColourDepth depth)
-    : depth_(depth), rgb_(ScreenBytes), halves_(std::make_unique<CellHalves>()) {}
+    : depth_(depth), rgb_(ScreenBytes), quarters_(std::make_unique<CellQuarters>()),
+      halves_(std::make_unique<CellHalves>()) {}
 
 FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
+  // The dots themselves only for an image of them: the cells need only their sums.
+  if (mode_ != GraphicsMode::Blocks) DrawGraphics(screen);
   if (screen.graphics_on) {
-    ComposeGraphics(screen, rgb_.data());
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a: whether the graphics changed
-    for (std::uint8_t b : rgb_) hash = (hash ^ b) * 1099511628211ull;
-    if (hash != rgb_hash_ || dark_ || graphics_version_ == 0) ++graphics_version_;
-    rgb_hash_ = hash;
-    dark_ = false;
-    MeanHalves(rgb_.data(), *halves_);
+    SumGraphicsQuarters(screen, *quarters_);
+    MeanHalves(*quarters_, *halves_);
   } else {
-    // A black layer, without reading its dots: its means, and its image once.
-    if (!dark_ || graphics_version_ == 0) {
-      std::fill(rgb_.begin(), rgb_.end(), std::uint8_t{0});
-      ++graphics_version_;
-      dark_ = true;
-    }
     *halves_ = CellHalves{};
   }
   Rephase(screen, phase, out);
+}
+
+void FrameBuilder::DrawGraphics(const pc98::ScreenSnapshot& screen) {
+  if (screen.graphics_on) {
+    ComposeGraphics(screen, rgb_.data());
+    // FNV-1a over 64-bit words: whether the graphics changed.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < rgb_.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, rgb_.data() + i, 8);
+      hash = (hash ^ w) * 1099511628211ull;
+    }
+    if (hash != rgb_hash_ || dark_ || graphics_version_ == 0) ++graphics_version_;
+    rgb_hash_ = hash;
+    dark_ = false;
+  } else if (!dark_ || graphics_version_ == 0) {
+    // A black layer, without reading its dots: its image once.
+    std::fill(rgb_.begin(), rgb_.end(), std::uint8_t{0});
+    ++graphics_version_;
+    dark_ = true;
+  }
 }
 
 void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {

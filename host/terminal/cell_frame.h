@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/compose.h"
+#include "host/graphics_sums.h"
 #include "host/terminal/colours.h"
 #include "host/terminal/terminal_images.h"
 #include "pc98/machine.h"
@@ -39,7 +40,8 @@ struct TermFrame {
   // cursor phase or the blink phase turns.
   bool follows_cursor = false;
   bool follows_blink = false;
-  // Changes whenever the graphics layer does: an image of it must be sent again.
+  // Changes whenever the graphics layer does: an image of it must be sent again (where the
+  // terminal shows images).
   std::uint64_t graphics_version = 0;
 };
 
@@ -56,7 +58,8 @@ public:
   // Whether the terminal shows the graphics as an image (host/terminal/terminal_images.h); the
   // next Build makes the cells for it.
   void SetGraphicsMode(GraphicsMode mode) { mode_ = mode; }
-  // The graphics layer of the last Build, 640 x 400.
+  // The graphics layer of the last Build, 640 x 400, where the terminal shows it as an image
+  // (any mode but Blocks; in Blocks it is not drawn, nor is the frames' graphics_version kept).
   RgbPicture Graphics() const { return {rgb_.data(), ScreenWidth, ScreenHeight}; }
 
   void Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
@@ -64,12 +67,15 @@ public:
   void Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out);
 
 private:
+  void DrawGraphics(const pc98::ScreenSnapshot& screen); // rgb_ and its version
+
   ColourDepth depth_;
   int ambiguous_ = 1;
   GraphicsMode mode_ = GraphicsMode::Blocks;
   std::vector<std::uint8_t> rgb_; // the graphics layer, 640 x 400
   std::uint64_t rgb_hash_ = 0, graphics_version_ = 0;
   bool dark_ = false; // the graphics display is off: rgb_ is black
+  std::unique_ptr<CellQuarters> quarters_;
   std::unique_ptr<CellHalves> halves_;
 };
 

@@ -69,31 +69,41 @@ void FrameWriter::MoveTo(int row, int column, std::string& out) {
 void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
   // A blank cell without underline shows no foreground: whatever is set stays.
   bool needs_fg = cell.cp != U' ' || cell.underline;
-  std::string params;
-  auto add = [&params](const char* p) {
-    if (!params.empty()) params += ';';
-    params += p;
+  // The parameters go straight after the sequence's start, which is taken back when there are
+  // none: this runs for every cell sent.
+  std::size_t start = out.size();
+  out += "\x1b[";
+  const std::size_t first = out.size();
+  auto next = [&out, first] {
+    if (out.size() != first) out += ';';
   };
-  if (!looks_known_ || cell.underline != underline_) add(cell.underline ? "4" : "24");
+  if (!looks_known_ || cell.underline != underline_) {
+    next();
+    out += cell.underline ? "4" : "24";
+  }
   if (needs_fg && (!looks_known_ || !fg_known_ || cell.fg != fg_)) {
-    if (!params.empty()) params += ';';
-    AppendColourParameters(cell.fg, false, depth_, params);
+    next();
+    AppendColourParameters(cell.fg, false, depth_, out);
     fg_ = cell.fg;
     fg_known_ = true;
   }
   if (cell.default_bg) {
-    if (!looks_known_ || !bg_default_) add("49");
+    if (!looks_known_ || !bg_default_) {
+      next();
+      out += "49";
+    }
   } else if (!looks_known_ || bg_default_ || cell.bg != bg_) {
-    if (!params.empty()) params += ';';
-    AppendColourParameters(cell.bg, true, depth_, params);
+    next();
+    AppendColourParameters(cell.bg, true, depth_, out);
   }
   bg_ = cell.bg;
   bg_default_ = cell.default_bg;
   underline_ = cell.underline;
   looks_known_ = true;
-  if (params.empty()) return;
-  out += "\x1b[";
-  out += params;
+  if (out.size() == first) {
+    out.resize(start);
+    return;
+  }
   out += 'm';
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace testing_terminal {
 
@@ -12,6 +13,15 @@ using host::TerminalColumns;
 ScreenModel::ScreenModel(int columns, int rows, int ambiguous)
     : columns_(columns), rows_(rows), ambiguous_(ambiguous),
       cells_(static_cast<std::size_t>(columns * rows)) {}
+
+void ScreenModel::Reset(int columns, int rows, int ambiguous) {
+  ScreenModel fresh(0, 0, ambiguous);
+  fresh.columns_ = columns;
+  fresh.rows_ = rows;
+  fresh.cells_.swap(cells_);
+  fresh.cells_.assign(static_cast<std::size_t>(columns * rows), ModelCell{});
+  *this = std::move(fresh);
+}
 
 void ScreenModel::Feed(std::string_view bytes) {
   std::size_t i = 0;

@@ -25,6 +25,8 @@ struct ModelCell {
 class ScreenModel {
 public:
   ScreenModel(int columns, int rows, int ambiguous = 1);
+  // As if made anew, keeping its buffer.
+  void Reset(int columns, int rows, int ambiguous = 1);
 
   void Feed(std::string_view bytes);
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
