@@ -20,6 +20,7 @@
 namespace {
 
 using host::terminal::ColourDepth;
+using host::terminal::GraphicsMode;
 using host::terminal::TermCell;
 using host::terminal::TermFrame;
 using testing_terminal::ModelCell;
@@ -40,12 +41,24 @@ void CheckShape(const TermFrame& f) {
 }
 
 // The terminal shows the frame's cells where the frame stands; a blank cell without underline
-// shows no foreground, so whatever foreground it has is not compared.
-void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left) {
+// shows no foreground, so whatever foreground it has is not compared. Where it shows the
+// graphics as an image, a picture cell is the image's: a kitty image shows through a space
+// without a background of its own, a sixel image is in the cell (its first `image_rows` rows).
+void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left, GraphicsMode mode,
+                int image_rows) {
   for (int r = 0; r < Rows; ++r)
     for (int c = 0; c < Columns; ++c) {
       const TermCell& want = f.cells[r][c];
       const ModelCell& got = model.At(top + r, left + c);
+      if (want.picture && mode == GraphicsMode::Kitty) {
+        FUZZ_CHECK(got.width == 1 && got.cp == U' ' && !got.mark && !got.underline);
+        FUZZ_CHECK(!got.bg_set);
+        continue;
+      }
+      if (want.picture && mode == GraphicsMode::Sixel && r < image_rows) {
+        FUZZ_CHECK(got.image);
+        continue;
+      }
       if (got.width != want.width || (want.width && got.cp != want.cp))
         std::fprintf(stderr, "cell %d,%d: frame U+%04X width %d, terminal U+%04X width %d\n", r, c,
                      static_cast<unsigned>(want.cp), want.width, static_cast<unsigned>(got.cp),
@@ -54,7 +67,10 @@ void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left)
       if (want.width == 0) continue;
       FUZZ_CHECK(got.cp == want.cp);
       FUZZ_CHECK(got.mark == want.mark);
-      FUZZ_CHECK(got.bg_set && got.bg == want.bg);
+      if (want.default_bg)
+        FUZZ_CHECK(!got.bg_set);
+      else
+        FUZZ_CHECK(got.bg_set && got.bg == want.bg);
       FUZZ_CHECK(got.underline == want.underline);
       if (want.cp != U' ' || want.underline) FUZZ_CHECK(got.fg_set && got.fg == want.fg);
     }
@@ -88,6 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   data += 3;
   size -= 3;
 
+  // Work that costs a whole frame is chosen by the input's bytes for some inputs only, so that
+  // an input run alone does what it did in a long run.
+  const std::uint32_t hash = fuzz::Hash(data, size);
+  // The graphics as an image for one input in 32: kitty's, or sixel's in cells of a few dots
+  // (each of its dots costs, and the cell's size is the terminal's to say).
+  GraphicsMode mode = (hash >> 5) % 32 != 0 ? GraphicsMode::Blocks
+                      : hash >> 10 & 1      ? GraphicsMode::Sixel
+                                            : GraphicsMode::Kitty;
+  int cell_width = 1 + (hash >> 11) % 3, cell_height = 2 + (hash >> 13) % 4;
+
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;
   // A builder keeps nothing from one screen to the next but its buffers, which cost more to
@@ -97,36 +123,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       host::terminal::FrameBuilder(ColourDepth::TrueColour)};
   host::terminal::FrameBuilder& builder = builders[depth == ColourDepth::Palette256 ? 0 : 1];
   builder.SetAmbiguousWidth(ambiguous);
-  // Nor does a writer told that the terminal's contents are unknown, nor the model once reset.
+  builder.SetGraphicsMode(mode);
+  // Nor does a writer told what the terminal shows images with, which makes it draw the next
+  // frame whole, nor the model once reset.
   static host::terminal::FrameWriter writers[2] = {
       host::terminal::FrameWriter(ColourDepth::Palette256),
       host::terminal::FrameWriter(ColourDepth::TrueColour)};
   host::terminal::FrameWriter& writer = writers[depth == ColourDepth::Palette256 ? 0 : 1];
-  writer.Invalidate();
+  writer.SetImages(mode, cell_width, cell_height, rows);
   static ScreenModel model(Columns, Rows);
   model.Reset(columns, rows, ambiguous);
   static std::string out;
 
-  auto show = [&](int at_top, int at_left) {
+  // Each frame as the writer sends it; one drawn whole carries the image where there is one.
+  auto show = [&](int at_top, int at_left, bool whole) {
     CheckShape(frame);
+    // The writer leaves a sixel image off the terminal's last row, which shows blocks.
+    int image_rows = at_top + Rows >= rows ? Rows - 1 : Rows;
+    model.SetSixelArea(at_top, at_left, image_rows, Columns);
+    int kitty = model.KittyImages(), sixel = model.SixelImages();
     out.clear();
-    writer.Write(frame, at_top, at_left, out);
+    writer.Write(frame, at_top, at_left, out, builder.Graphics());
     Feed(model, out);
-    CheckShows(model, frame, at_top, at_left);
+    if (whole && mode == GraphicsMode::Kitty) FUZZ_CHECK(model.KittyImages() == kitty + 1);
+    if (whole && mode == GraphicsMode::Sixel) FUZZ_CHECK(model.SixelImages() == sixel + 1);
+    CheckShows(model, frame, at_top, at_left, mode, image_rows);
   };
 
-  // Work that costs a whole frame is chosen by the input's bytes for some inputs only, so that
-  // an input run alone does what it did in a long run.
-  const std::uint32_t hash = fuzz::Hash(data, size);
   fuzz::FillScreen(data, size, screen);
   builder.Build(screen, host::DisplayPhase{true, true}, frame);
-  show(top, left);
+  show(top, left, true);
   // For one input in 4, another phase of the same screen first, alone; for the rest the next
   // step turns the phase as it changes the text.
   bool phase_alone = (hash >> 3) % 4 == 0;
   if (phase_alone) {
     builder.Rephase(screen, host::DisplayPhase{false, false}, frame);
-    show(top, left);
+    show(top, left, false);
   }
 
   if (notice) {
@@ -152,8 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.cursor.x = next() % Columns;
   screen.cursor.y = next() % Rows;
   builder.Rephase(screen, host::DisplayPhase{phase_alone, false}, frame);
-  show(top, left);
+  show(top, left, notice);
   // Moved in the terminal: drawn whole where it now stands, for one input in 8.
-  if (hash % 8 == 0) show(rows - Rows - top, columns - Columns - left);
+  if (hash % 8 == 0) {
+    int to_top = rows - Rows - top, to_left = columns - Columns - left;
+    show(to_top, to_left, to_top != top || to_left != left);
+  }
   return 0;
 }
