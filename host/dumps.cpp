@@ -32,6 +32,10 @@ void AppendJsonString(const std::string& s, std::string& out) {
   out += '"';
 }
 
+// Room for the 25 rows of a screen of one-byte characters: most screens, written without
+// growing the text.
+constexpr std::size_t TextBytes = pc98::TextCells + pc98::TextRows;
+
 const char* Bool(bool b) {
   return b ? "true" : "false";
 }
@@ -60,8 +64,9 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 
 std::string TextDump(const pc98::ScreenSnapshot& screen) {
   std::string text;
+  text.reserve(TextBytes);
   for (int row = 0; row < pc98::TextRows; ++row) {
-    text += RowUtf8(screen.chars + row * pc98::TextColumns);
+    AppendRowUtf8(screen.chars + row * pc98::TextColumns, text);
     text += '\n';
   }
   return text;
@@ -69,22 +74,28 @@ std::string TextDump(const pc98::ScreenSnapshot& screen) {
 
 std::string TerminalDump(const pc98::ScreenSnapshot& screen, int ambiguous) {
   std::string text;
+  text.reserve(TextBytes);
   for (int row = 0; row < pc98::TextRows; ++row) {
-    text += RowTerminalUtf8(screen.chars + row * pc98::TextColumns, ambiguous);
+    AppendRowTerminalUtf8(screen.chars + row * pc98::TextColumns, ambiguous, text);
     text += '\n';
   }
   return text;
 }
 
 std::string StateJson(const pc98::ScreenSnapshot& s) {
-  std::string j = "{\n";
+  std::string j;
+  j.reserve(TextBytes + pc98::TextCells * 4 + 1024);
+  j += "{\n";
   j += "  \"time_ms\": " + std::to_string(s.time_ms) + ",\n";
   j += std::string("  \"exited\": ") + Bool(s.exited) + ",\n";
   j += "  \"status\": " + (s.exited ? std::to_string(s.status) : std::string("null")) + ",\n";
   j += "  \"text\": [\n";
+  std::string text;
   for (int row = 0; row < pc98::TextRows; ++row) {
     j += "    ";
-    AppendJsonString(RowUtf8(s.chars + row * pc98::TextColumns), j);
+    text.clear();
+    AppendRowUtf8(s.chars + row * pc98::TextColumns, text);
+    AppendJsonString(text, j);
     j += row + 1 < pc98::TextRows ? ",\n" : "\n";
   }
   j += "  ],\n  \"attr\": [\n";

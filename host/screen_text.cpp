@@ -26,17 +26,21 @@ void RowText(const std::uint16_t* row, CellText out[pc98::TextColumns]) {
 }
 
 std::string RowUtf8(const std::uint16_t* row) {
+  std::string text;
+  AppendRowUtf8(row, text);
+  return text;
+}
+
+void AppendRowUtf8(const std::uint16_t* row, std::string& out) {
   CellText cells[pc98::TextColumns];
   RowText(row, cells);
-  std::string text;
-  std::size_t kept = 0; // length up to the last character that is not a space
+  std::size_t kept = out.size(); // length up to the last character that is not a space
   for (const CellText& c : cells) {
     if (c.width == 0) continue;
-    text::AppendUtf8(c.cp, text);
-    if (c.cp != U' ') kept = text.size();
+    text::AppendUtf8(c.cp, out);
+    if (c.cp != U' ') kept = out.size();
   }
-  text.resize(kept);
-  return text;
+  out.resize(kept);
 }
 
 } // namespace host

@@ -22,5 +22,7 @@ void RowText(const std::uint16_t* row, CellText out[pc98::TextColumns]);
 
 // One row of 80 cells as UTF-8, each full-width character once, trailing spaces removed.
 std::string RowUtf8(const std::uint16_t* row);
+// The same appended to `out`, for a caller that writes many rows into one text.
+void AppendRowUtf8(const std::uint16_t* row, std::string& out);
 
 } // namespace host

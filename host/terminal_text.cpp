@@ -151,10 +151,15 @@ WideGlyphs WideGlyph(char32_t cp, int ambiguous) {
 }
 
 std::string RowTerminalUtf8(const std::uint16_t* row, int ambiguous) {
+  std::string line;
+  AppendRowTerminalUtf8(row, ambiguous, line);
+  return line;
+}
+
+void AppendRowTerminalUtf8(const std::uint16_t* row, int ambiguous, std::string& line) {
   CellText cells[pc98::TextColumns];
   RowText(row, cells);
-  std::string line;
-  std::size_t kept = 0;
+  std::size_t kept = line.size();
   auto put = [&](const TermGlyph& g) {
     text::AppendUtf8(g.cp, line);
     if (g.mark) text::AppendUtf8(g.mark, line);
@@ -171,7 +176,6 @@ std::string RowTerminalUtf8(const std::uint16_t* row, int ambiguous) {
     if (!w.joined) put(w.right);
   }
   line.resize(kept);
-  return line;
 }
 
 } // namespace host

@@ -39,5 +39,6 @@ WideGlyphs WideGlyph(char32_t cp, int ambiguous);
 // A row of 80 cells as UTF-8 laid out in these forms, trailing spaces removed: in a terminal
 // with the same `ambiguous`, each character stands where the machine has it.
 std::string RowTerminalUtf8(const std::uint16_t* row, int ambiguous);
+void AppendRowTerminalUtf8(const std::uint16_t* row, int ambiguous, std::string& out);
 
 } // namespace host
