@@ -21,6 +21,9 @@ class EventQueue {
 public:
   bool Empty() const { return runs_.empty(); }
   const KeyEvent& Next() const { return runs_.begin()->second.front(); }
+  // Whether the next event is due by `ms`: asked at every stand-in call, so it reads the
+  // tree's first key and not the event itself.
+  bool DueBy(std::int64_t ms) const { return !runs_.empty() && runs_.begin()->first <= ms; }
   void Push(const KeyEvent& ev) { runs_[ev.time_ms].push_back(ev); }
   KeyEvent Pop() {
     auto first = runs_.begin();

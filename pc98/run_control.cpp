@@ -71,7 +71,7 @@ void Machine::Impl::DeliverDue(Lock& lock) {
   // A handler runs with interrupts off: nothing is latched under it, so the byte it reads
   // from the 8251 is the one that raised it.
   if (handler_depth > 0) return;
-  while (!events.Empty() && events.Next().time_ms <= Now()) {
+  while (events.DueBy(Now())) {
     KeyEvent ev = events.Pop();
     state.usart.data = ev.code;
     state.usart.status |= UsartRxReady | (ev.errors & UsartErrors);
@@ -81,6 +81,9 @@ void Machine::Impl::DeliverDue(Lock& lock) {
     AwaitGrant(lock);
   }
   // A request latched while IRQ 1 was in service goes through once its end of interrupt came.
+  // Without one nothing runs and the grant is as it was: most calls (every byte a program
+  // writes to video memory) end here.
+  if (!irq1_requested) return;
   RaiseIrq1();
   AwaitGrant(lock);
 }
