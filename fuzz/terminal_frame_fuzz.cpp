@@ -107,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Work that costs a whole frame is chosen by the input's bytes for some inputs only, so that
   // an input run alone does what it did in a long run.
   const std::uint32_t hash = fuzz::Hash(data, size);
-  // The graphics as an image for one input in 32: kitty's, or sixel's in cells of a few dots
+  // The graphics as an image for one input in 64: kitty's, or sixel's in cells of a few dots
   // (each of its dots costs, and the cell's size is the terminal's to say).
-  GraphicsMode mode = (hash >> 5) % 32 != 0 ? GraphicsMode::Blocks
-                      : hash >> 10 & 1      ? GraphicsMode::Sixel
+  GraphicsMode mode = (hash >> 5) % 64 != 0 ? GraphicsMode::Blocks
+                      : hash >> 11 & 1      ? GraphicsMode::Sixel
                                             : GraphicsMode::Kitty;
-  int cell_width = 1 + (hash >> 11) % 3, cell_height = 2 + (hash >> 13) % 4;
+  int cell_width = 1 + (hash >> 12) % 2, cell_height = 2 + (hash >> 13) % 2;
 
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;

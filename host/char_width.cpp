@@ -56,6 +56,8 @@ constexpr Range AmbiguousRanges[] = {
 };
 
 template <std::size_t N> bool InRanges(const Range (&ranges)[N], char32_t cp) {
+  // Most text is ASCII, below every range: no search for it.
+  if (cp < ranges[0].first || cp > ranges[N - 1].last) return false;
   std::size_t lo = 0, hi = N;
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;

@@ -27,6 +27,13 @@ struct CellHalves {
   const Rgb& Right(int row, int column) const { return side[row][column * 2 + 1]; }
 };
 
+// The text of each row as the last Rephase read it, and the characters it read it from.
+struct RowTexts {
+  bool valid = false;
+  std::uint16_t chars[pc98::TextRows][pc98::TextColumns];
+  CellText text[pc98::TextRows][pc98::TextColumns];
+};
+
 namespace {
 
 using Halves = CellHalves;
@@ -182,7 +189,7 @@ private:
 
 FrameBuilder::FrameBuilder(ColourDepth depth)
     : depth_(depth), rgb_(ScreenBytes), quarters_(std::make_unique<CellQuarters>()),
-      halves_(std::make_unique<CellHalves>()) {}
+      halves_(std::make_unique<CellHalves>()), texts_(std::make_unique<RowTexts>()) {}
 
 FrameBuilder::~FrameBuilder() = default;
 
@@ -192,8 +199,10 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
   if (screen.graphics_on) {
     SumGraphicsQuarters(screen, *quarters_);
     MeanHalves(*quarters_, *halves_);
-  } else {
+    halves_dark_ = false;
+  } else if (!halves_dark_) {
     *halves_ = CellHalves{};
+    halves_dark_ = true;
   }
   Rephase(screen, phase, out);
 }
@@ -230,8 +239,15 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
   for (int row = 0; row < pc98::TextRows; ++row) {
     const std::uint16_t* chars = screen.chars + row * pc98::TextColumns;
     const std::uint8_t* attrs = screen.attrs + row * pc98::TextColumns;
-    CellText text[pc98::TextColumns];
-    RowText(chars, text);
+    // The text of a row is read again only where it changed: a new phase, or one character
+    // typed, leaves most rows as they were.
+    RowTexts& known = *texts_;
+    CellText* text = known.text[row];
+    if (!known.valid || std::memcmp(chars, known.chars[row], sizeof known.chars[row]) != 0) {
+      std::fill_n(text, pc98::TextColumns, CellText{});
+      RowText(chars, text);
+      std::memcpy(known.chars[row], chars, sizeof known.chars[row]);
+    }
     RowBuilder builder(depth_, ambiguous_, mode_, *halves_, row, out.cells[row]);
     for (int column = 0; column < pc98::TextColumns;) {
       const CellText& t = text[column];
@@ -248,6 +264,7 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
       column += width;
     }
   }
+  texts_->valid = true;
 }
 
 } // namespace host::terminal

@@ -46,6 +46,7 @@ struct TermFrame {
 };
 
 struct CellHalves; // the mean colour of each half of each cell, in the source
+struct RowTexts;
 
 class FrameBuilder {
 public:
@@ -77,6 +78,8 @@ private:
   bool dark_ = false; // the graphics display is off: rgb_ is black
   std::unique_ptr<CellQuarters> quarters_;
   std::unique_ptr<CellHalves> halves_;
+  bool halves_dark_ = false; // all zero, from graphics that were off
+  std::unique_ptr<RowTexts> texts_;
 };
 
 } // namespace host::terminal
