@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return -1;
   // The first bytes: colour depth, terminal size and where the frame stands in it.
   ColourDepth depth = data[0] & 1 ? ColourDepth::Palette256 : ColourDepth::TrueColour;
-  bool notice = data[0] & 2;           // the "too small" notice between the two screens
+  bool notice = data[0] & 2;           // the "too small" notice after the screens
   int ambiguous = data[0] & 4 ? 2 : 1; // the columns the terminal gives ambiguous characters
   int columns = Columns + (data[1] & 0x0F), rows = Rows + (data[1] >> 4 & 0x07);
   int left = (data[2] & 0x0F) % (columns - Columns + 1);
@@ -161,11 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     show(top, left, false);
   }
 
-  if (notice) {
-    out.clear();
-    writer.WriteTooSmall(columns, rows, out);
-    Feed(model, out);
-  }
   // The same screen with some of its text changed, as from one frame to the next: a cell, a
   // run of them, its attribute, the cursor, each taken from the input's last bytes. The
   // graphics stay, so the builder need not read them again.
@@ -184,11 +179,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.cursor.x = next() % Columns;
   screen.cursor.y = next() % Rows;
   builder.Rephase(screen, host::DisplayPhase{phase_alone, false}, frame);
-  show(top, left, notice);
-  // Moved in the terminal: drawn whole where it now stands, for one input in 8.
-  if (hash % 8 == 0) {
-    int to_top = rows - Rows - top, to_left = columns - Columns - left;
-    show(to_top, to_left, to_top != top || to_left != left);
+  show(top, left, false);
+
+  if (notice) {
+    out.clear();
+    writer.WriteTooSmall(columns, rows, out);
+    Feed(model, out);
+  }
+  // Drawn whole again: after the notice, for one input in 4 that shows it; moved in the
+  // terminal to where it now stands, for one input in 8.
+  bool moved = hash % 8 == 0;
+  if (moved || (notice && (hash >> 14) % 4 == 0)) {
+    int to_top = moved ? rows - Rows - top : top, to_left = moved ? columns - Columns - left : left;
+    show(to_top, to_left, notice || to_top != top || to_left != left);
   }
   return 0;
 }

@@ -54,7 +54,7 @@ void AppendNumber(int v, std::string& out) {
   char* end = digits + sizeof digits;
   char* start = PutDigits(v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v), end);
   if (v < 0) *--start = '-';
-  out.append(start, end);
+  out.append(start, static_cast<std::size_t>(end - start));
 }
 
 ColourDepth ChooseColourDepth(const char* colorterm) {
@@ -103,7 +103,7 @@ void AppendColourParameters(TermColour colour, bool background, ColourDepth dept
   }
   at -= 3;
   std::memcpy(at, background ? "48;" : "38;", 3);
-  out.append(at, end);
+  out.append(at, static_cast<std::size_t>(end - at));
 }
 
 } // namespace host::terminal

@@ -7,6 +7,14 @@
 #include <utility>
 
 namespace testing_terminal {
+namespace {
+
+// Apart, so that reading a parameter stays small: the model reads thousands a frame.
+[[noreturn]] void MissingParameter() {
+  throw std::out_of_range("a missing parameter");
+}
+
+} // namespace
 
 using host::TerminalColumns;
 
@@ -93,7 +101,8 @@ void ScreenModel::Csi(std::string_view params, char final_byte) {
     }
   }
   auto p = [&](int k) {
-    if (k >= count) throw std::out_of_range("a missing parameter");
+    if (k >= count) [[unlikely]]
+      MissingParameter();
     return values[k];
   };
   switch (final_byte) {
