@@ -344,6 +344,35 @@ test('a zip of a set in a folder of its own plays its first question', async () 
   await page.close();
 });
 
+// Dropped as a file manager drops them: Chromium is handed paths, so a folder arrives as a
+// folder entry the page walks.
+async function drop(page, paths) {
+  const client = await page.createCDPSession();
+  const data = { items: [], files: paths, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await client.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
+  await client.detach();
+}
+
+test('a folder dropped on the page or chosen with the folder picker, and its files dropped alone, play their first question', async () => {
+  const shots = headlessPictures(userSet, ['KP1'], 'dropped');
+  const folder = path.join(scratch, 'Dropped Set');
+  fs.cpSync(userSet, folder, { recursive: true });
+  for (const what of ['folder', 'files', 'picked folder']) {
+    const page = await openPage(server.url);
+    const n = await idleWaits(page);
+    if (what === 'picked folder') await (await page.$('#folder')).uploadFile(folder);
+    else await drop(page, what === 'folder' ? [folder] : fs.readdirSync(folder).map((f) => path.join(folder, f)));
+    await settle(page, n);
+    await assertShows(page, shots[0], `the title screen of the dropped ${what}`);
+    const m = await idleWaits(page);
+    await page.keyboard.press('Digit1');
+    await settle(page, m);
+    await assertShows(page, shots[1], `the first question of the dropped ${what}`);
+    await page.close();
+  }
+});
+
 test('a catalog naming a missing file ends with the game\'s message and a way to play again', async () => {
   const dir = path.join(scratch, 'broken');
   fs.mkdirSync(dir);
