@@ -25,6 +25,17 @@ std::size_t CharLength(std::string_view s) {
   return 0;
 }
 
+// Where the run of printable ASCII from `from` ends, at `end` at the latest: most of every
+// message, taken whole. Out of line so that the fuzz builds can leave this loop over every
+// byte untraced; it decides nothing.
+[[gnu::noinline]] std::size_t PlainRun(const char* s, std::size_t from, std::size_t end) {
+  for (; from < end; ++from) {
+    auto b = static_cast<unsigned char>(s[from]);
+    if (b < 0x20 || b >= 0x7F) break;
+  }
+  return from;
+}
+
 void AppendEscaped(unsigned char byte, std::string& out) {
   static const char hex[] = "0123456789abcdef";
   out += "\\x";
@@ -36,8 +47,14 @@ void AppendEscaped(unsigned char byte, std::string& out) {
 
 std::string Printable(std::string_view bytes, std::size_t limit) {
   std::string out;
+  std::size_t end = bytes.size() < limit ? bytes.size() : limit;
+  out.reserve(end);
   std::size_t i = 0;
-  while (i < bytes.size() && i < limit) {
+  while (i < end) {
+    std::size_t plain = PlainRun(bytes.data(), i, end);
+    out.append(bytes.data() + i, plain - i);
+    i = plain;
+    if (i == end) break;
     auto byte = static_cast<unsigned char>(bytes[i]);
     std::size_t n = CharLength(bytes.substr(i));
     bool c1 = n == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
@@ -48,7 +65,7 @@ std::string Printable(std::string_view bytes, std::size_t limit) {
       continue;
     }
     if (i + n > limit) break; // a character is not cut in two
-    out.append(bytes.substr(i, n));
+    out.append(bytes.data() + i, n);
     i += n;
   }
   if (i < bytes.size()) out += "... (" + std::to_string(bytes.size() - i) + " more bytes)";

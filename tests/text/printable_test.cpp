@@ -33,6 +33,15 @@ TEST(Printable, ALimitCutsBetweenCharacters) {
   EXPECT_EQ(text::Printable(std::string(10, 'x'), 4), "xxxx... (6 more bytes)");
   EXPECT_EQ(text::Printable("ab日本", 4), "ab... (6 more bytes)");
   EXPECT_EQ(text::Printable("abc", 3), "abc");
+  // An escaped byte just inside the limit is shown, and a C1 control is never cut in two.
+  EXPECT_EQ(text::Printable("ab\x1b"
+                            "cd",
+                            3),
+            "ab\\x1b... (2 more bytes)");
+  EXPECT_EQ(text::Printable("a\xc2\x9b"
+                            "b",
+                            2),
+            "a\\xc2\\x9b... (1 more bytes)");
 }
 
 TEST(PrintableLines, EachLineIsShownPrintable) {
