@@ -47,8 +47,13 @@ void AppendEscaped(unsigned char byte, std::string& out) {
 
 std::string Printable(std::string_view bytes, std::size_t limit) {
   std::string out;
+  AppendPrintable(bytes, out, limit);
+  return out;
+}
+
+void AppendPrintable(std::string_view bytes, std::string& out, std::size_t limit) {
   std::size_t end = bytes.size() < limit ? bytes.size() : limit;
-  out.reserve(end);
+  out.reserve(out.size() + end);
   std::size_t i = 0;
   while (i < end) {
     std::size_t plain = PlainRun(bytes.data(), i, end);
@@ -69,7 +74,6 @@ std::string Printable(std::string_view bytes, std::size_t limit) {
     i += n;
   }
   if (i < bytes.size()) out += "... (" + std::to_string(bytes.size() - i) + " more bytes)";
-  return out;
 }
 
 } // namespace text

@@ -13,6 +13,9 @@ namespace text {
 // `limit`, at most that many bytes of the input are shown, then "..." and how many more there
 // were.
 std::string Printable(std::string_view bytes, std::size_t limit = std::string_view::npos);
+// The same, added to the end of `out`.
+void AppendPrintable(std::string_view bytes, std::string& out,
+                     std::size_t limit = std::string_view::npos);
 
 } // namespace text
 

@@ -6,6 +6,8 @@
 #include "tools/setkit/check_records.h"
 #include "tools/setkit/forge_model.h"
 
+#include <algorithm>
+
 namespace setkit {
 
 void CheckQuestionFile(const std::string& file, std::string_view bytes, Report& report) {
@@ -18,8 +20,9 @@ void CheckQuestionFile(const std::string& file, std::string_view bytes, Report& 
   set.file = file;
   set.position_word = "byte";
   set.line_word = "record";
+  set.entries.reserve(std::min(total, RecordCount));
   for (int i = 0; i < total && i < RecordCount; ++i)
-    set.entries.push_back(PlainEntry(stored.records[i]));
+    set.entries.push_back(PlainEntry(std::move(stored.records[i])));
   CheckCount(file, "record", total, total > RecordCount, report);
   CheckEntries(set, report);
 }

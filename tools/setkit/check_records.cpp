@@ -18,6 +18,7 @@ namespace setkit {
 
 Entry PlainEntry(std::string text) {
   Entry e;
+  e.where.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) e.where.push_back(static_cast<int>(i) + 1);
   e.text = std::move(text);
   return e;
@@ -46,6 +47,9 @@ public:
       CheckEmpty(i);
     }
     CheckTitleWidth();
+    for (int r = 0; r <= 1; ++r)
+      if (Has(r) && static_cast<int>(Text(r).size()) <= FieldLimit(r))
+        FindMenuBreaks(r, Text(r), breaks_);
     for (int q = 1; q <= QuestionsPerSet; ++q) {
       CheckLayout(q);
       CheckRepeats(q);
@@ -57,6 +61,9 @@ private:
   const EntrySet& set_;
   Report& report_;
   std::map<std::string, int> questions_seen_; // question text -> record
+  // The bad breaks found while the screens are laid out, reported after every other warning.
+  std::vector<BadBreak> breaks_;
+  std::vector<PlacedChar> placed_; // one screen's, reused
 
   const std::string& Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
@@ -74,9 +81,11 @@ private:
   std::string LineOf(int record) const {
     return set_.line_word + " " + std::to_string(LineNumber(record));
   }
-  void Error(int record, std::string text) { report_.Error(set_.file, LineNumber(record), text); }
+  void Error(int record, std::string text) {
+    report_.Error(set_.file, LineNumber(record), std::move(text));
+  }
   void Warning(int record, std::string text) {
-    report_.Warning(set_.file, LineNumber(record), text);
+    report_.Warning(set_.file, LineNumber(record), std::move(text));
   }
 
   void CheckLength(int record) {
@@ -383,8 +392,10 @@ private:
     if (!Has(first + 3)) return;
     for (int r = first; r <= first + 3; ++r)
       if (static_cast<int>(Text(r).size()) > FieldLimit(r)) return; // reported as too long
+    placed_.clear();
     int rows = QuestionScreenRows(question, Text(first), Text(first + 1), Text(first + 2),
-                                  Text(first + 3));
+                                  Text(first + 3), &placed_);
+    FindScreenBreaks(question, placed_, rows, breaks_);
     if (rows <= QuizWindowRows) return;
     int lost = rows - QuizWindowRows;
     std::string heading = "the heading \"第" + std::to_string(question) + "問\"";
@@ -404,9 +415,7 @@ private:
   }
 
   void CheckLineBreaks() {
-    std::vector<std::string> texts;
-    for (const Entry& e : set_.entries) texts.push_back(e.text);
-    for (const BadBreak& b : FindBadBreaks(texts))
+    for (const BadBreak& b : breaks_)
       Warning(b.record, RoleName(b.record) + " " + BreakProblem(b, At(b.record, b.offset)));
   }
 

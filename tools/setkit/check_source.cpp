@@ -9,6 +9,8 @@
 #include "tools/setkit/record_roles.h"
 #include "tools/setkit/wording.h"
 
+#include <algorithm>
+
 namespace setkit {
 
 namespace {
@@ -74,12 +76,15 @@ public:
     set.line_word = "line";
     set.own_lines = author_lines_ != nullptr;
     bool extra_text = false;
+    facts_.reserve(lines_.size());
+    set.entries.reserve(std::min(lines_.size(), std::size_t{RecordCount}));
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
       facts_.push_back(ReadLine(lines_[i]));
       if (author_lines_) facts_.back().entry.line = LineNumber(i);
       CheckLineBytes(i);
+      // Only the entry's text is looked at again, and only past the set.
       if (i < RecordCount)
-        set.entries.push_back(facts_[i].entry);
+        set.entries.push_back(std::move(facts_[i].entry));
       else
         extra_text = extra_text || !facts_[i].entry.text.empty();
     }
@@ -119,6 +124,9 @@ private:
     int end = line.end;
     while (end > line.start && text_[end - 1] == '\r') --end; // part of the line end
     LineFacts f;
+    f.entry.text.reserve(static_cast<std::size_t>(end - line.start));
+    f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
+    if (author_lines_) f.entry.lines.reserve(static_cast<std::size_t>(end - line.start));
     for (int k = line.start; k < end; ++k) {
       char c = text_[k];
       if (c == '\r') {

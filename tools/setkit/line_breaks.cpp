@@ -9,6 +9,7 @@
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
+#include <span>
 
 namespace setkit {
 
@@ -75,18 +76,20 @@ std::string RowText(const std::vector<PlacedChar>& placed, int row) {
   return out;
 }
 
-// The characters of one piece, in the order written.
-std::vector<PlacedChar> PieceOf(const std::vector<PlacedChar>& placed, int piece) {
-  std::vector<PlacedChar> out;
-  for (const PlacedChar& c : placed)
-    if (c.piece == piece) out.push_back(c);
-  return out;
+// The characters of one piece, in the order written: a piece is written in one go, so its
+// characters stand together.
+std::span<const PlacedChar> PieceOf(const std::vector<PlacedChar>& placed, int piece) {
+  auto first = std::find_if(placed.begin(), placed.end(),
+                            [&](const PlacedChar& c) { return c.piece == piece; });
+  auto last =
+      std::find_if(first, placed.end(), [&](const PlacedChar& c) { return c.piece != piece; });
+  return {first, last};
 }
 
 // The word of half-width letters and digits around the break between chars[k - 1] and
 // chars[k], or empty when the break does not fall inside one, or inside one wider than a row,
 // which no wording keeps whole.
-std::string WordAcross(const std::vector<PlacedChar>& chars, int k, int row_columns) {
+std::string WordAcross(std::span<const PlacedChar> chars, int k, int row_columns) {
   auto word = [&](int i) {
     return i >= 0 && i < static_cast<int>(chars.size()) && IsWordCharacter(UnicodeOf(chars[i]));
   };
@@ -106,7 +109,7 @@ std::string WordAcross(const std::vector<PlacedChar>& chars, int k, int row_colu
 
 void FindIn(const std::vector<PlacedChar>& placed, int piece, int record, int scroll,
             int row_columns, std::vector<BadBreak>& found) {
-  std::vector<PlacedChar> chars = PieceOf(placed, piece);
+  std::span<const PlacedChar> chars = PieceOf(placed, piece);
   for (int k = 1; k < static_cast<int>(chars.size()); ++k) {
     const PlacedChar &a = chars[k - 1], &b = chars[k];
     // A row the text itself starts with a control character is the author's own doing.
@@ -131,42 +134,52 @@ void FindIn(const std::vector<PlacedChar>& placed, int piece, int record, int sc
     bad.upper = RowText(placed, a.row);
     bad.lower = RowText(placed, b.row);
     bad.window_row = scroll >= 0 ? a.row - scroll : 0;
-    found.push_back(bad);
+    found.push_back(std::move(bad));
   }
 }
 
-// A title or description on a row of the whole 80-column screen, from `column`.
-void FindInLine(const std::string& sjis, int column, int record, std::vector<BadBreak>& found) {
+} // namespace
+
+void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& found) {
+  // The title menu writes "1 " and the title from column 15, the description from column 19,
+  // on rows of the whole 80-column screen; the play screen writes the title from column 3.
   constexpr int ScreenColumns = 80;
-  WindowCursor cursor(ScreenColumns, column);
+  WindowCursor cursor(ScreenColumns, record == 0 ? 17 : 19);
   std::vector<PlacedChar> placed;
   cursor.Write(sjis, 0, &placed);
   FindIn(placed, 0, record, -1, ScreenColumns, found);
 }
 
-} // namespace
+void FindScreenBreaks(int number, const std::vector<PlacedChar>& placed, int rows,
+                      std::vector<BadBreak>& found) {
+  int first = QuestionRecord(number);
+  int scroll = rows > QuizWindowRows ? rows - QuizWindowRows : 0;
+  for (int piece = 0; piece < 4; ++piece)
+    FindIn(placed, piece, first + piece, scroll, QuizWindowColumns, found);
+}
 
 std::vector<BadBreak> FindBadBreaks(const std::vector<std::string>& records) {
+  return FindBadBreaks(std::vector<std::string_view>(records.begin(), records.end()));
+}
+
+std::vector<BadBreak> FindBadBreaks(const std::vector<std::string_view>& records) {
   std::vector<BadBreak> found;
+  std::vector<PlacedChar> placed; // one screen's, reused
   auto fits = [&](int r) {
     return r < static_cast<int>(records.size()) &&
            static_cast<int>(records[r].size()) <= FieldLimit(r);
   };
-  // The title menu writes "1 " and the title from column 15, the description from column 19;
-  // the play screen writes the title from column 3.
-  if (fits(0)) FindInLine(records[0], 17, 0, found);
-  if (fits(1)) FindInLine(records[1], 19, 1, found);
+  if (fits(0)) FindMenuBreaks(0, records[0], found);
+  if (fits(1)) FindMenuBreaks(1, records[1], found);
   for (int q = 1; q <= QuestionsPerSet; ++q) {
     int first = QuestionRecord(q);
     bool all = true;
     for (int r = first; r <= first + 3; ++r) all = all && fits(r);
     if (!all) continue;
-    std::vector<PlacedChar> placed;
+    placed.clear();
     int rows = QuestionScreenRows(q, records[first], records[first + 1], records[first + 2],
                                   records[first + 3], &placed);
-    int scroll = rows > QuizWindowRows ? rows - QuizWindowRows : 0;
-    for (int piece = 0; piece < 4; ++piece)
-      FindIn(placed, piece, first + piece, scroll, QuizWindowColumns, found);
+    FindScreenBreaks(q, placed, rows, found);
   }
   return found;
 }

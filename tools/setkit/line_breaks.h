@@ -6,7 +6,10 @@
 // letters and digits cut in two.
 #pragma once
 
+#include "tools/setkit/screen_layout.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setkit {
@@ -28,6 +31,14 @@ struct BadBreak {
 // title menu and the play screen, each question with its choices on its screen. `records` are
 // plain Shift-JIS; a question screen with a record longer than its field is passed over.
 std::vector<BadBreak> FindBadBreaks(const std::vector<std::string>& records);
+std::vector<BadBreak> FindBadBreaks(const std::vector<std::string_view>& records);
+
+// The same in parts, for a caller that lays the screens out anyway. The title (record 0) or
+// the description (record 1) on the title menu:
+void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& found);
+// Question `number`'s screen as QuestionScreenRows laid it out: `placed` and the rows it gave.
+void FindScreenBreaks(int number, const std::vector<PlacedChar>& placed, int rows,
+                      std::vector<BadBreak>& found);
 
 // What is wrong and how to mend it, for a message after "<role> "; `at` names the place of
 // the character at fault ("column 21").

@@ -10,22 +10,28 @@ namespace setkit {
 
 std::string FormatDiagnostic(const Diagnostic& d) {
   // A file name or a quoted record may hold control bytes; none reaches the terminal raw.
-  std::string out = text::Printable(d.file) + ":";
-  const std::string what = text::Printable(d.text);
-  if (d.line > 0) out += std::to_string(d.line) + ":";
-  if (d.column > 0) return out + std::to_string(d.column) + ": " + what;
-  switch (d.severity) {
-  case Severity::Note:
-    out += " note: ";
-    break;
-  case Severity::Warning:
-    out += " warning: ";
-    break;
-  case Severity::Error:
-    out += " error: ";
-    break;
+  std::string out;
+  out.reserve(d.file.size() + d.text.size() + 32);
+  text::AppendPrintable(d.file, out);
+  out += ':';
+  if (d.line > 0) out.append(std::to_string(d.line)) += ':';
+  if (d.column > 0) {
+    out.append(std::to_string(d.column)) += ": ";
+  } else {
+    switch (d.severity) {
+    case Severity::Note:
+      out += " note: ";
+      break;
+    case Severity::Warning:
+      out += " warning: ";
+      break;
+    case Severity::Error:
+      out += " error: ";
+      break;
+    }
   }
-  return out + what;
+  text::AppendPrintable(d.text, out);
+  return out;
 }
 
 void Report::Error(const std::string& file, int line, std::string text) {
@@ -42,8 +48,10 @@ void Report::Note(const std::string& file, std::string text) {
 
 void Report::SortByLine(std::size_t from) {
   if (from >= items_.size()) return;
-  std::stable_sort(items_.begin() + static_cast<std::ptrdiff_t>(from), items_.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  auto by_line = [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; };
+  auto first = items_.begin() + static_cast<std::ptrdiff_t>(from);
+  if (std::is_sorted(first, items_.end(), by_line)) return;
+  std::stable_sort(first, items_.end(), by_line);
 }
 
 int Report::Errors() const {
