@@ -34,7 +34,12 @@ void AppendUtf8(char32_t cp, std::string& out) {
 
 std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
-  out.reserve(sjis.size() * 3 / 2);
+  AppendSjisAsUtf8(sjis, out);
+  return out;
+}
+
+void AppendSjisAsUtf8(std::string_view sjis, std::string& out) {
+  out.reserve(out.size() + sjis.size() * 3 / 2);
   for (size_t i = 0; i < sjis.size(); ++i) {
     auto b = static_cast<std::uint8_t>(sjis[i]);
     if (b < 0x80) {
@@ -53,7 +58,6 @@ std::string SjisToUtf8(std::string_view sjis) {
       AppendUtf8(Replacement, out);
     }
   }
-  return out;
 }
 
 } // namespace text

@@ -12,5 +12,7 @@ void AppendUtf8(char32_t cp, std::string& out);
 // Decodes Shift-JIS text for a UTF-8 terminal or file; a byte that starts no valid character
 // becomes U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);
+// The same, added to the end of `out`.
+void AppendSjisAsUtf8(std::string_view sjis, std::string& out);
 
 } // namespace text

@@ -18,8 +18,6 @@ namespace setkit {
 
 Entry PlainEntry(std::string text) {
   Entry e;
-  e.where.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) e.where.push_back(static_cast<int>(i) + 1);
   e.text = std::move(text);
   return e;
 }
@@ -60,10 +58,17 @@ public:
 private:
   const EntrySet& set_;
   Report& report_;
-  std::map<std::string, int> questions_seen_; // question text -> record
+  std::map<std::string_view, int> questions_seen_; // question text (in set_) -> record
   // The bad breaks found while the screens are laid out, reported after every other warning.
   std::vector<BadBreak> breaks_;
   std::vector<PlacedChar> placed_; // one screen's, reused
+  struct Finding {
+    int kind;
+    std::uint16_t code;
+    int offset;
+    int count;
+  };
+  std::vector<Finding> found_; // one record's, reused
 
   const std::string& Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
@@ -73,10 +78,11 @@ private:
   }
   std::string At(int record, int offset) const {
     const Entry& e = set_.entries[record];
-    std::string at = set_.position_word + " " + std::to_string(e.where[offset]);
+    std::string where = std::to_string(e.where.empty() ? offset + 1 : e.where[offset]);
     if (offset < static_cast<int>(e.lines.size()) && e.lines[offset] != LineNumber(record))
-      at = set_.line_word + " " + std::to_string(e.lines[offset]) + ", " + at;
-    return at;
+      return Cat(set_.line_word, " ", std::to_string(e.lines[offset]), ", ", set_.position_word,
+                 " ", where);
+    return Cat(set_.position_word, " ", where);
   }
   std::string LineOf(int record) const {
     return set_.line_word + " " + std::to_string(LineNumber(record));
@@ -92,46 +98,40 @@ private:
     int n = static_cast<int>(Text(record).size()), limit = FieldLimit(record);
     if (limit == 0 || n <= limit) return;
     int field = limit + 1;
-    std::string what = RoleName(record) + " is " + std::to_string(n) + " bytes, more than the " +
-                       std::to_string(limit) + " that fit: " + QuoteStart(Text(record));
+    std::string what = Cat(RoleName(record), " is ", std::to_string(n), " bytes, more than the ",
+                           std::to_string(limit), " that fit: ", QuoteStart(Text(record)));
     std::string rest = n == field ? "its end is read as an empty next field"
-                                  : "its last " + Count(n - field, "byte is", "bytes are") +
-                                        " read as the next field";
+                                  : Cat("its last ", Count(n - field, "byte is", "bytes are"),
+                                        " read as the next field");
     std::string effect;
     switch (RoleOf(record).kind) {
     case RoleKind::Title:
-      effect = "the game's " + std::to_string(SetTitleSize) +
-               "-byte title field is filled without an end, on the title menu and "
-               "over the play screen, and " +
-               rest + ", so every question's fields are out of step";
+      effect = Cat("the game's ", std::to_string(SetTitleSize),
+                   "-byte title field is filled without an end, on the title menu and "
+                   "over the play screen, and ",
+                   rest, ", so every question's fields are out of step");
       break;
     case RoleKind::Description:
-      effect = "the title menu's " + std::to_string(SetNoteSize) +
-               "-byte field is filled without an end";
+      effect = Cat("the title menu's ", std::to_string(SetNoteSize),
+                   "-byte field is filled without an end");
       if (n < SkipFieldSize)
         effect += " (the questions are still read in step)";
       else
-        effect += ", and the question loader's " + std::to_string(SkipFieldSize) +
-                  "-byte pass is too short as well: " +
-                  std::string(n == SkipFieldSize
-                                  ? "the description's end is read as question 1's text"
-                                  : "its last " + Count(n - SkipFieldSize, "byte is", "bytes are") +
-                                        " read as question 1's text") +
-                  ", so every question's fields are out of step";
+        effect += Cat(", and the question loader's ", std::to_string(SkipFieldSize),
+                      "-byte pass is too short as well: ",
+                      n == SkipFieldSize
+                          ? std::string("the description's end is read as question 1's text")
+                          : Cat("its last ", Count(n - SkipFieldSize, "byte is", "bytes are"),
+                                " read as question 1's text"),
+                      ", so every question's fields are out of step");
       break;
     default:
-      effect = "the game's " + std::to_string(field) + "-byte field is filled without an end and " +
-               rest + ", so every later field is out of step";
+      effect =
+          Cat("the game's ", std::to_string(field), "-byte field is filled without an end and ",
+              rest, ", so every later field is out of step");
     }
-    Error(record, what + "; " + effect + "; shorten it to " + Count(limit, "byte", "bytes"));
+    Error(record, Cat(what, "; ", effect, "; shorten it to ", Count(limit, "byte", "bytes")));
   }
-
-  struct Finding {
-    int kind;
-    std::uint16_t code;
-    int offset;
-    int count;
-  };
 
   void CheckBytes(int record) {
     enum {
@@ -148,7 +148,8 @@ private:
       Unassigned
     };
     const std::string& text = Text(record);
-    std::vector<Finding> found;
+    std::vector<Finding>& found = found_;
+    found.clear();
     auto note = [&](int kind, std::uint16_t code, int offset) {
       for (Finding& f : found)
         if (f.kind == kind && f.code == code) return void(++f.count);
@@ -195,87 +196,87 @@ private:
     for (const Finding& f : found) {
       std::string at = At(record, f.offset);
       if (f.count > 1)
-        at += " (and " + Count(f.count - 1, "more time", "more times") + " in this " +
-              set_.line_word + ")";
+        at += Cat(" (and ", Count(f.count - 1, "more time", "more times"), " in this ",
+                  set_.line_word, ")");
       std::uint8_t lead = static_cast<std::uint8_t>(f.code >> 8 ? f.code >> 8 : f.code);
       std::uint8_t trail = static_cast<std::uint8_t>(f.code);
       switch (f.kind) {
       case Dropped:
-        Error(record, "byte " + Hex2(lead) + " at " + at +
+        Error(record, Cat("byte ", Hex2(lead), " at ", at,
                           " is stored as 0x0D, which the "
-                          "game's text-mode reading drops; the game never shows it; remove it");
+                          "game's text-mode reading drops; the game never shows it; remove it"));
         break;
       case FileEnd:
-        Error(record, "byte " + Hex2(lead) + " at " + at +
+        Error(record, Cat("byte ", Hex2(lead), " at ", at,
                           " is stored as 0x1A, which the "
                           "game's text-mode reading takes as the end of the file; the game reads "
-                          "this record only up to it and every later record as empty; remove it");
+                          "this record only up to it and every later record as empty; remove it"));
         break;
       case Control:
         Warning(record,
-                ControlName(lead) + " at " + at + "; " + ControlEffect(lead) + "; remove it");
+                Cat(ControlName(lead), " at ", at, "; ", ControlEffect(lead), "; remove it"));
         break;
       case NotSjis:
-        Error(record, "invalid Shift-JIS at " + at + ": no character starts with the byte " +
-                          Hex2(lead) + "; the game shows a PC-98 graphic symbol there; remove it");
+        Error(record, Cat("invalid Shift-JIS at ", at, ": no character starts with the byte ",
+                          Hex2(lead), "; the game shows a PC-98 graphic symbol there; remove it"));
         break;
       case LoneLead:
-        Error(record, "invalid Shift-JIS at " + at + ": the lead byte " + Hex2(lead) +
+        Error(record, Cat("invalid Shift-JIS at ", at, ": the lead byte ", Hex2(lead),
                           " has no second byte; the game shows a stray symbol there; complete "
-                          "the character or remove it");
+                          "the character or remove it"));
         break;
       case BadTrail:
-        Error(record, "invalid Shift-JIS at " + at + ": the lead byte " + Hex2(lead) +
-                          " is followed by " + Hex2(trail) +
+        Error(record, Cat("invalid Shift-JIS at ", at, ": the lead byte ", Hex2(lead),
+                          " is followed by ", Hex2(trail),
                           ", which cannot be a second byte; the game shows a stray symbol there; "
-                          "complete the character or remove it");
+                          "complete the character or remove it"));
         break;
       case Row8: {
         char32_t cp = text::JisToUnicode(text::SjisToJis(lead, trail));
         std::string fix = "replace it";
         if (cp >= 0x2500 && cp <= 0x254B)
-          fix = "use the NEC box-drawing character " +
-                Hex4(static_cast<std::uint16_t>(0x86A2 + (cp - 0x2500))) +
-                " instead (setkit import writes it for " + CodePoint(cp) + ")";
-        Warning(record, Glyph(f.code) + " at " + at +
+          fix = Cat("use the NEC box-drawing character ",
+                    Hex4(static_cast<std::uint16_t>(0x86A2 + (cp - 0x2500))),
+                    " instead (setkit import writes it for ", CodePoint(cp), ")");
+        Warning(record, Cat(Glyph(f.code), " at ", at,
                             " is box drawing of JIS row 8, which the "
-                            "PC-98's character ROM leaves blank; the game shows a blank there; " +
-                            fix);
+                            "PC-98's character ROM leaves blank; the game shows a blank there; ",
+                            fix));
         break;
       }
       case BlankOnPc98: {
         std::uint16_t jis = text::SjisToJis(lead, trail);
         char32_t cp = text::JisToUnicode(jis);
-        std::string what =
+        std::string_view what =
             (jis >> 8) == 0x22 ? "a symbol of JIS row 2" : "one of the kanji JIS X 0208 added last";
         std::string fix = "replace it";
         std::uint8_t twin[2];
         if (text::UnicodeToSjis(cp, twin) == 2 && (twin[0] << 8 | twin[1]) != f.code)
-          fix = "use the NEC row 13 character " +
-                Hex4(static_cast<std::uint16_t>(twin[0] << 8 | twin[1])) +
-                " instead (setkit import writes it for " + CodePoint(cp) + ")";
-        Warning(record, Glyph(f.code) + " at " + at + " is " + what +
+          fix = Cat("use the NEC row 13 character ",
+                    Hex4(static_cast<std::uint16_t>(twin[0] << 8 | twin[1])),
+                    " instead (setkit import writes it for ", CodePoint(cp), ")");
+        Warning(record, Cat(Glyph(f.code), " at ", at, " is ", what,
                             ", which the PC-98's character ROM does not hold: shown blank on a "
-                            "PC-98; the window here draws it; " +
-                            fix);
+                            "PC-98; the window here draws it; ",
+                            fix));
         break;
       }
       case PastRow94:
-        Warning(record, Hex4(f.code) + " at " + at +
+        Warning(record, Cat(Hex4(f.code), " at ", at,
                             " lies past JIS row 94, outside the PC-98's "
-                            "character set; the game shows two stray symbols there; replace it");
+                            "character set; the game shows two stray symbols there; replace it"));
         break;
       case Optional: {
         int row = (text::SjisToJis(lead, trail) >> 8) - 0x20;
-        Warning(record, Glyph(f.code) + " at " + at + " is in JIS row " + std::to_string(row) +
+        Warning(record, Cat(Glyph(f.code), " at ", at, " is in JIS row ", std::to_string(row),
                             ", which only an optional PC-98 character ROM holds; most machines "
-                            "show a blank there; replace it with a JIS X 0208 character");
+                            "show a blank there; replace it with a JIS X 0208 character"));
         break;
       }
       case Unassigned:
-        Warning(record, Hex4(f.code) + " at " + at +
+        Warning(record, Cat(Hex4(f.code), " at ", at,
                             " is no character of the PC-98's set; the "
-                            "game shows a blank there; replace it");
+                            "game shows a blank there; replace it"));
         break;
       }
     }
@@ -285,7 +286,7 @@ private:
   static std::string Glyph(std::uint16_t code) {
     std::string s =
         text::SjisToUtf8(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
-    return "'" + s + "' (" + Hex4(code) + ")";
+    return Cat("'", s, "' (", Hex4(code), ")");
   }
 
   static std::string ControlName(std::uint8_t b) {
@@ -314,8 +315,8 @@ private:
     const std::string& text = Text(record);
     if (text == "1" || text == "2" || text == "3") return;
     std::string who = RoleName(record);
-    std::string none_right = "no choice is right and every answer to question " +
-                             std::to_string(RoleOf(record).question) + " is judged wrong";
+    std::string none_right = Cat("no choice is right and every answer to question ",
+                                 std::to_string(RoleOf(record).question), " is judged wrong");
     // The game reads the field as a decimal number after leading blanks and a sign.
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D))) ++i;
@@ -327,12 +328,12 @@ private:
       value = value * 10 + (text[i++] - '0');
     if (minus) value = -value;
     if (value >= 1 && value <= 3) {
-      Warning(record, who + " is " + Quote(text) + ", not a digit alone; the game reads it as " +
-                          std::to_string(value) + "; write " + std::to_string(value) + " alone");
+      Warning(record, Cat(who, " is ", Quote(text), ", not a digit alone; the game reads it as ",
+                          std::to_string(value), "; write ", std::to_string(value), " alone"));
       return;
     }
     if (text.empty()) {
-      Error(record, who + " is empty; " + none_right + "; write 1, 2 or 3");
+      Error(record, Cat(who, " is empty; ", none_right, "; write 1, 2 or 3"));
       return;
     }
     std::string_view rest = std::string_view(text).substr(blanks);
@@ -341,14 +342,14 @@ private:
         static_cast<std::uint8_t>(rest[1]) >= 0x4F && static_cast<std::uint8_t>(rest[1]) <= 0x58) {
       int digit = static_cast<std::uint8_t>(rest[1]) - 0x4F;
       Error(record,
-            who + " is the full-width digit " + Quote(rest) +
-                "; the game reads no number from it, so " + none_right +
-                (digit >= 1 && digit <= 3 ? "; write the half-width digit " + std::to_string(digit)
-                                          : std::string("; write a half-width 1, 2 or 3")));
+            Cat(who, " is the full-width digit ", Quote(rest),
+                "; the game reads no number from it, so ", none_right,
+                digit >= 1 && digit <= 3 ? "; write the half-width digit " + std::to_string(digit)
+                                         : std::string("; write a half-width 1, 2 or 3")));
       return;
     }
-    Error(record, who + " is " + Quote(text) + "; the game reads it as " + std::to_string(value) +
-                      ", so " + none_right + "; write 1, 2 or 3");
+    Error(record, Cat(who, " is ", Quote(text), "; the game reads it as ", std::to_string(value),
+                      ", so ", none_right, "; write 1, 2 or 3"));
   }
 
   void CheckEmpty(int record) {
@@ -376,15 +377,15 @@ private:
     int columns = TextColumns(Text(0));
     if (columns <= TitleColumnsBeforeCorner) return;
     int last = TitleColumn + columns - 1;
-    std::string over = last <= FrameRightColumn
-                           ? "over the frame's top-right corner (columns 45 and 46)"
-                           : "over the frame's top-right corner and on past the frame, which "
-                             "ends at column 46";
-    Warning(0, "the title is " + std::to_string(columns) +
+    std::string_view over = last <= FrameRightColumn
+                                ? "over the frame's top-right corner (columns 45 and 46)"
+                                : "over the frame's top-right corner and on past the frame, which "
+                                  "ends at column 46";
+    Warning(0, Cat("the title is ", std::to_string(columns),
                    " columns wide; on the play screen it "
-                   "runs from column 3 to " +
-                   std::to_string(last) + ", " + over + "; shorten it to " +
-                   std::to_string(TitleColumnsBeforeCorner) + " columns");
+                   "runs from column 3 to ",
+                   std::to_string(last), ", ", over, "; shorten it to ",
+                   std::to_string(TitleColumnsBeforeCorner), " columns"));
   }
 
   void CheckLayout(int question) {
@@ -405,18 +406,18 @@ private:
     else if (lost == 2)
       gone = heading + " goes out of view";
     else
-      gone = heading + " and the " + Count(lost - 2, "row", "rows") + " below it go out of view";
-    Warning(first, RoleName(first) + " needs " + std::to_string(rows) +
+      gone = Cat(heading, " and the ", Count(lost - 2, "row", "rows"), " below it go out of view");
+    Warning(first, Cat(RoleName(first), " needs ", std::to_string(rows),
                        " rows with its choices "
-                       "and the prompt, the question window has " +
-                       std::to_string(QuizWindowRows) + "; the game scrolls the window up " +
-                       Count(lost, "row", "rows") + " and " + gone +
-                       "; shorten the question or its choices");
+                       "and the prompt, the question window has ",
+                       std::to_string(QuizWindowRows), "; the game scrolls the window up ",
+                       Count(lost, "row", "rows"), " and ", gone,
+                       "; shorten the question or its choices"));
   }
 
   void CheckLineBreaks() {
     for (const BadBreak& b : breaks_)
-      Warning(b.record, RoleName(b.record) + " " + BreakProblem(b, At(b.record, b.offset)));
+      Warning(b.record, Cat(RoleName(b.record), " ", BreakProblem(b, At(b.record, b.offset))));
   }
 
   void CheckRepeats(int question) {
@@ -424,19 +425,19 @@ private:
     if (Has(first) && !Text(first).empty()) {
       auto [it, fresh] = questions_seen_.emplace(Text(first), first);
       if (!fresh)
-        Warning(first, RoleName(first) + " repeats " + RoleName(it->second) + " (" +
-                           LineOf(it->second) +
-                           "); the player is asked the same question "
-                           "twice; change one of them");
+        Warning(first,
+                Cat(RoleName(first), " repeats ", RoleName(it->second), " (", LineOf(it->second),
+                    "); the player is asked the same question "
+                    "twice; change one of them"));
     }
     for (int c = 2; c <= 3; ++c) {
       int r = first + c;
       if (!Has(r) || Text(r).empty()) continue;
       for (int d = 1; d < c; ++d) {
         if (Text(first + d) != Text(r)) continue;
-        Warning(r, RoleName(r) + " repeats choice " + std::to_string(d) + " (" + LineOf(first + d) +
+        Warning(r, Cat(RoleName(r), " repeats choice ", std::to_string(d), " (", LineOf(first + d),
                        "); the player sees the same choice twice; make the "
-                       "choices differ");
+                       "choices differ"));
         break;
       }
     }

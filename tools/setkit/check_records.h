@@ -12,8 +12,10 @@ namespace setkit {
 
 // One record as the author meant it.
 struct Entry {
-  std::string text;       // plain Shift-JIS
-  std::vector<int> where; // for each byte of text, the position shown in messages (1-based)
+  std::string text; // plain Shift-JIS
+  // For each byte of text, the position shown in messages (1-based); empty: the bytes' own
+  // positions, counted from 1.
+  std::vector<int> where;
   // The line of the author's file that messages about the record name; 0: the record's own
   // number. A spreadsheet row holds five records on one line.
   int line = 0;

@@ -42,14 +42,14 @@ StoredRecords SplitQuestionFile(std::string_view stored) {
   for (char c : stored) {
     std::uint8_t plain = UnscrambleByte(static_cast<std::uint8_t>(c));
     if (plain == 0) {
-      out.records.push_back(current);
-      current.clear();
+      out.records.push_back(std::move(current));
+      current = std::string();
     } else {
       current += static_cast<char>(plain);
     }
   }
   if (!current.empty()) {
-    out.records.push_back(current);
+    out.records.push_back(std::move(current));
     out.unterminated_tail = true;
   }
   return out;

@@ -8,10 +8,11 @@
 
 namespace setkit {
 
-std::string FormatDiagnostic(const Diagnostic& d) {
+namespace {
+
+void AppendDiagnostic(const Diagnostic& d, std::string& out) {
   // A file name or a quoted record may hold control bytes; none reaches the terminal raw.
-  std::string out;
-  out.reserve(d.file.size() + d.text.size() + 32);
+  out.reserve(out.size() + d.file.size() + d.text.size() + 32);
   text::AppendPrintable(d.file, out);
   out += ':';
   if (d.line > 0) out.append(std::to_string(d.line)) += ':';
@@ -31,6 +32,13 @@ std::string FormatDiagnostic(const Diagnostic& d) {
     }
   }
   text::AppendPrintable(d.text, out);
+}
+
+} // namespace
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+  std::string out;
+  AppendDiagnostic(d, out);
   return out;
 }
 
@@ -71,7 +79,13 @@ int Report::Status(bool strict) const {
 }
 
 void Report::Print(std::ostream& out) const {
-  for (const Diagnostic& d : items_) out << FormatDiagnostic(d) << '\n';
+  std::string line; // one buffer for every line
+  for (const Diagnostic& d : items_) {
+    line.clear();
+    AppendDiagnostic(d, line);
+    line += '\n';
+    out << line;
+  }
 }
 
 std::string Summary(int files, const Report& report) {

@@ -100,6 +100,10 @@ int EncodeForSource(char32_t cp, unsigned char out[2]) {
 
 Utf8Conversion ConvertUtf8Source(std::string_view utf8) {
   Utf8Conversion conv;
+  // About a byte for each: no character takes more bytes in Shift-JIS than in UTF-8, and only
+  // a line feed grows (to CR LF).
+  conv.sjis.reserve(utf8.size() + utf8.size() / 8);
+  conv.columns.reserve(utf8.size() + utf8.size() / 8);
   int i = 0;
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
   int line = 1, column = 1;

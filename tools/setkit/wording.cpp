@@ -35,13 +35,16 @@ std::string QuoteStart(std::string_view sjis, int chars) {
     end += SjisAt(sjis, end).length;
     ++taken;
   }
-  std::string out = "\"" + text::SjisToUtf8(sjis.substr(0, end));
+  std::string out = "\"";
+  text::AppendSjisAsUtf8(sjis.substr(0, end), out);
   if (end < static_cast<int>(sjis.size())) out += "...";
-  return out + "\"";
+  return out += '"';
 }
 
 std::string Quote(std::string_view sjis) {
-  return "\"" + text::SjisToUtf8(sjis) + "\"";
+  std::string out = "\"";
+  text::AppendSjisAsUtf8(sjis, out);
+  return out += '"';
 }
 
 } // namespace setkit
