@@ -34,13 +34,16 @@ std::string RowUtf8(const std::uint16_t* row) {
 void AppendRowUtf8(const std::uint16_t* row, std::string& out) {
   CellText cells[pc98::TextColumns];
   RowText(row, cells);
-  std::size_t kept = out.size(); // length up to the last character that is not a space
+  // The row is put together here and appended once: a string grown a byte at a time costs
+  // more than the reading of the cells.
+  char line[pc98::TextColumns * text::MaxUtf8Bytes];
+  int length = 0, kept = 0; // kept: up to the last character that is not a space
   for (const CellText& c : cells) {
     if (c.width == 0) continue;
-    text::AppendUtf8(c.cp, out);
-    if (c.cp != U' ') kept = out.size();
+    length += text::EncodeUtf8(c.cp, line + length);
+    if (c.cp != U' ') kept = length;
   }
-  out.resize(kept);
+  out.append(line, kept);
 }
 
 } // namespace host

@@ -156,14 +156,16 @@ std::string RowTerminalUtf8(const std::uint16_t* row, int ambiguous) {
   return line;
 }
 
-void AppendRowTerminalUtf8(const std::uint16_t* row, int ambiguous, std::string& line) {
+void AppendRowTerminalUtf8(const std::uint16_t* row, int ambiguous, std::string& out) {
   CellText cells[pc98::TextColumns];
   RowText(row, cells);
-  std::size_t kept = line.size();
+  // A cell sends at most a glyph and its mark (a wide piece two glyphs over its two cells).
+  char line[pc98::TextColumns * 2 * text::MaxUtf8Bytes];
+  int length = 0, kept = 0;
   auto put = [&](const TermGlyph& g) {
-    text::AppendUtf8(g.cp, line);
-    if (g.mark) text::AppendUtf8(g.mark, line);
-    if (g.cp != U' ') kept = line.size();
+    length += text::EncodeUtf8(g.cp, line + length);
+    if (g.mark) length += text::EncodeUtf8(g.mark, line + length);
+    if (g.cp != U' ') kept = length;
   };
   for (const CellText& c : cells) {
     if (c.width == 0) continue;
@@ -175,7 +177,7 @@ void AppendRowTerminalUtf8(const std::uint16_t* row, int ambiguous, std::string&
     put(w.left);
     if (!w.joined) put(w.right);
   }
-  line.resize(kept);
+  out.append(line, kept);
 }
 
 } // namespace host

@@ -8,6 +8,10 @@ namespace text {
 
 // Surrogates and values past U+10FFFF are written as U+FFFD.
 void AppendUtf8(char32_t cp, std::string& out);
+// The same into `out`, which has room for the longest form (MaxUtf8Bytes); returns the bytes
+// written.
+constexpr int MaxUtf8Bytes = 4;
+int EncodeUtf8(char32_t cp, char* out);
 
 // Decodes Shift-JIS text for a UTF-8 terminal or file; a byte that starts no valid character
 // becomes U+FFFD.
