@@ -163,16 +163,28 @@ TEST(Charset, Utf8) {
     const char* utf8;
   } cases[] = {
       {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
       {0xA5, "\xC2\xA5"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
       {0x3042, "\xE3\x81\x82"},
-      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0xD7FF, "\xED\x9F\xBF"},
       {0xD800, "\xEF\xBF\xBD"}, // a surrogate cannot be encoded
+      {0xDFFF, "\xEF\xBF\xBD"},
+      {0xE000, "\xEE\x80\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
       {0x110000, "\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
-    std::string out;
+    std::string out = "x";
     text::AppendUtf8(c.cp, out);
-    EXPECT_EQ(out, c.utf8) << Hex(c.cp);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << Hex(c.cp);
+    char bytes[text::MaxUtf8Bytes];
+    EXPECT_EQ(std::string(bytes, text::EncodeUtf8(c.cp, bytes)), c.utf8) << Hex(c.cp);
   }
 }
 
