@@ -16,6 +16,14 @@
 
 namespace {
 
+// One stream takes every input's report, written over from its start: only whether the report
+// printed anything is looked at.
+std::ostringstream& Printed() {
+  static std::ostringstream out;
+  out.seekp(0);
+  return out;
+}
+
 void Check(const std::string& file, std::string_view bytes) {
   setkit::Report report;
   setkit::CheckInput(file, bytes, report);
@@ -33,9 +41,10 @@ void Check(const std::string& file, std::string_view bytes) {
     FUZZ_CHECK(d.column == 0 || d.line > 0);
     FUZZ_CHECK(!d.text.empty());
   }
-  std::ostringstream out;
+  std::ostringstream& out = Printed();
   report.Print(out);
-  FUZZ_CHECK(report.Items().empty() || !out.str().empty());
+  FUZZ_CHECK(out.good());
+  FUZZ_CHECK(report.Items().empty() || out.tellp() > 0);
 }
 
 } // namespace
