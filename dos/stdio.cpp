@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,14 +46,10 @@ public:
       if (f.fd < 0) return &f;
     return nullptr;
   }
-  // By the address alone, since every byte read asks: a pointer into the pool at a stream's
-  // start, of a stream that is open.
   bool Owns(const FILE* f) const {
-    auto at = reinterpret_cast<std::uintptr_t>(f);
-    auto first = reinterpret_cast<std::uintptr_t>(streams_);
-    if (at < first || at - first >= sizeof streams_ || (at - first) % sizeof(FILE) != 0)
-      return false;
-    return streams_[(at - first) / sizeof(FILE)].fd >= 0;
+    for (const FILE& s : streams_)
+      if (&s == f) return s.fd >= 0;
+    return false;
   }
   template <typename Fn> int ForEachOpen(Fn fn) {
     int count = 0;
