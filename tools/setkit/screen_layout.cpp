@@ -2,7 +2,7 @@
 
 #include "tools/setkit/sjis_text.h"
 
-#include <cstdio>
+#include <string>
 
 namespace setkit {
 
@@ -46,9 +46,7 @@ int QuestionScreenRows(int number, std::string_view text, std::string_view choic
   // The writes of the question screen, in order: heading and question, a blank row, each
   // choice after its full-width digit, a blank row and the prompt.
   WindowCursor cursor(QuizWindowColumns);
-  char heading[32];
-  int n = std::snprintf(heading, sizeof heading, "\n\r\x91\xE6%d\x96\xE2 \n\r  ", number);
-  cursor.Write(std::string_view(heading, static_cast<std::size_t>(n)), -1, placed);
+  cursor.Write("\n\r\x91\xE6" + std::to_string(number) + "\x96\xE2 \n\r  ", -1, placed);
   cursor.Write(text, 0, placed);
   cursor.Write("\n");
   const std::string_view choices[] = {choice1, choice2, choice3};

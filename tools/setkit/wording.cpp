@@ -3,26 +3,35 @@
 #include "text/utf8.h"
 #include "tools/setkit/sjis_text.h"
 
-#include <cstdio>
-
 namespace setkit {
 
+namespace {
+
+// `prefix` and the upper-case hexadecimal digits of `value`, at least `digits` of them.
+std::string Hex(std::string_view prefix, unsigned value, int digits) {
+  char reversed[8];
+  int n = 0;
+  do {
+    reversed[n++] = "0123456789ABCDEF"[value & 15];
+    value >>= 4;
+  } while (value != 0 || n < digits);
+  std::string out(prefix);
+  while (n > 0) out += reversed[--n];
+  return out;
+}
+
+} // namespace
+
 std::string Hex2(std::uint8_t b) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", b);
-  return buf;
+  return Hex("0x", b, 2);
 }
 
 std::string Hex4(std::uint16_t code) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%04X", code);
-  return buf;
+  return Hex("0x", code, 4);
 }
 
 std::string CodePoint(char32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-  return buf;
+  return Hex("U+", static_cast<unsigned>(cp), 4);
 }
 
 std::string Count(int n, std::string_view singular, std::string_view plural) {
