@@ -155,14 +155,7 @@ TEST_P(DemoSetTest, ShiftJisSourceKeepsEveryRecordInItsField) {
   ExpectPlayableRecords(lines, ShiftJisSource(GetParam()));
 }
 
-class DemoQuestionFileTest : public DemoSetTest {
-protected:
-  void SetUp() override {
-    if (!DEMO_QUESTION_FILES) {
-      GTEST_SKIP() << "setforge is not built, so no question files";
-    }
-  }
-};
+using DemoQuestionFileTest = DemoSetTest;
 
 TEST_P(DemoQuestionFileTest, HoldsExactlyTheSourceRecords) {
   std::string bytes = ReadBytes(QuestionFile(GetParam()));
@@ -191,9 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Sets, DemoQuestionFileTest, ::testing::ValuesIn(SetName
 class DemoPlayTest : public MachineTest {
 protected:
   void SetUp() override {
-    if (!DEMO_QUESTION_FILES) {
-      GTEST_SKIP() << "setforge is not built, so no question files";
-    }
     MachineTest::SetUp();
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
