@@ -4,6 +4,7 @@
 #include "host/compose.h"
 
 #include "host/compose_line.h"
+#include "host/plane_pairs.h"
 #include "pc98/text_cells.h"
 
 #include <cstring>
@@ -22,12 +23,7 @@ constexpr std::uint8_t UnderlineNextDots = 0xF0;
 LineComposer Composer(const pc98::ScreenSnapshot& screen) {
   std::uint8_t palette[16][3] = {};
   if (screen.graphics_on)
-    for (int i = 0; i < 16; ++i) {
-      const std::uint8_t* gbr = screen.palette[i]; // green, red, blue levels
-      palette[i][0] = static_cast<std::uint8_t>((gbr[1] & 0x0F) * 17);
-      palette[i][1] = static_cast<std::uint8_t>((gbr[0] & 0x0F) * 17);
-      palette[i][2] = static_cast<std::uint8_t>((gbr[2] & 0x0F) * 17);
-    }
+    for (int i = 0; i < 16; ++i) PaletteRgb(screen, i, palette[i]);
   return LineComposer(palette, true);
 }
 

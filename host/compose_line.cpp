@@ -8,6 +8,7 @@
 #include "host/compose_line.h"
 
 #include "host/compose.h"
+#include "host/plane_pairs.h"
 
 #include <array>
 #include <bit>
@@ -35,17 +36,6 @@ void Store(std::uint8_t* out, const Dots8& d) {
     std::memcpy(out + 8 * i, &w, 8);
   }
 }
-
-// A plane byte's four dot pairs, one a byte (leftmost pair in the lowest byte), each pair as
-// two bits: the left dot in bit 1, the right in bit 0. Shifting plane p's spread left by 2p
-// and or-ing the four gives, in every byte, the index of a pair into the pair table.
-constexpr std::array<std::uint32_t, 256> PairSpread = [] {
-  std::array<std::uint32_t, 256> t{};
-  for (int v = 0; v < 256; ++v)
-    for (int pair = 0; pair < 4; ++pair)
-      t[v] |= static_cast<std::uint32_t>(v >> (6 - 2 * pair) & 3) << (8 * pair);
-  return t;
-}();
 
 // For a glyph raster, the bytes of its set dots in the three words.
 constexpr std::array<Dots8, 256> DotMasks = [] {
@@ -181,9 +171,7 @@ LineComposer::LineComposer(const std::uint8_t (&palette)[16][3], bool vector)
     for (int c = 0; c < 3; ++c) channels_[c][i] = palette[i][c];
   }
   for (int i = 0; i < 256; ++i) {
-    int left = (i >> 1 & 1) | (i >> 3 & 1) << 1 | (i >> 5 & 1) << 2 | (i >> 7 & 1) << 3;
-    int right = (i & 1) | (i >> 2 & 1) << 1 | (i >> 4 & 1) << 2 | (i >> 6 & 1) << 3;
-    pairs_[i] = colours[left] | colours[right] << 24;
+    pairs_[i] = colours[LeftOfPair(i)] | colours[RightOfPair(i)] << 24;
   }
 }
 
@@ -208,8 +196,8 @@ void LineComposer::Compose(const LineInput& line, std::uint8_t* rgb) const {
 
 void LineComposer::ComposeEight(const LineInput& line, std::uint8_t* rgb) const {
   for (int unit = 0; unit < LineUnits; ++unit, rgb += 3 * CellWidth) {
-    std::uint32_t x = PairSpread[line.planes[0][unit]] | PairSpread[line.planes[1][unit]] << 2 |
-                      PairSpread[line.planes[2][unit]] << 4 | PairSpread[line.planes[3][unit]] << 6;
+    std::uint32_t x = PairIndices(line.planes[0][unit], line.planes[1][unit], line.planes[2][unit],
+                                  line.planes[3][unit]);
     std::uint64_t a = pairs_[x & 0xFF], b = pairs_[x >> 8 & 0xFF], c = pairs_[x >> 16 & 0xFF],
                   d = pairs_[x >> 24];
     Dots8 dots{{a | b << 48, b >> 16 | c << 32, c >> 32 | d << 16}};
