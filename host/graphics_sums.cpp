@@ -1,19 +1,31 @@
-// One pass over the plane bytes, four dots of a byte at a time through a table of dot pairs'
-// sums: the quarter's 32 dots of at most 255 fit 16 bits, so red, green and blue add up side by
-// side in one word.
+// One pass over the plane bytes, eight bytes of each plane at a time, their dots two at a time
+// through a table of dot pairs' sums: the quarter's 32 dots of at most 255 fit 16 bits, so red,
+// green and blue add up side by side in one word.
+// Most of a screen's graphics are clear in every plane, which shows colour 0 alone: each
+// quarter starts as sixteen pairs of it, and only bytes with a dot set add their pairs'
+// difference from that, found eight bytes of the four planes at a time. The differences wrap
+// around in 64 bits and carry across the lanes, but every lane's final sum fits its 16 bits, so
+// the word comes out exact.
 #include "host/graphics_sums.h"
 
 #include "host/plane_pairs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace host {
 namespace {
 
 constexpr int CellHeight = 16;
+constexpr int PairsInQuarter = 8 * 2; // eight rasters of two pairs
+constexpr int WordBytes = 8;
+static_assert(pc98::TextColumns % WordBytes == 0, "a raster of a row is whole words");
 
-// A plane byte of the shown page as four pair indices, one a byte.
-std::uint32_t PairIndices(const pc98::ScreenSnapshot& screen, int offset) {
-  return host::PairIndices(screen.planes[0][offset], screen.planes[1][offset],
-                           screen.planes[2][offset], screen.planes[3][offset]);
+std::uint64_t Word(const std::uint8_t* plane, int offset) {
+  std::uint64_t w;
+  std::memcpy(&w, plane + offset, sizeof w);
+  return w;
 }
 
 } // namespace
@@ -29,17 +41,38 @@ void SumGraphicsQuarters(const pc98::ScreenSnapshot& screen, CellQuarters& out) 
     PaletteRgb(screen, i, rgb);
     colours[i] = std::uint64_t{rgb[0]} | std::uint64_t{rgb[1]} << 16 | std::uint64_t{rgb[2]} << 32;
   }
-  std::uint64_t pairs[256];
-  for (int i = 0; i < 256; ++i) pairs[i] = colours[LeftOfPair(i)] + colours[RightOfPair(i)];
+  std::uint64_t pairs[256]; // each pair's sum less that of the clear pair
+  const std::uint64_t clear = colours[0] * 2;
+  for (int i = 0; i < 256; ++i) pairs[i] = colours[LeftOfPair(i)] + colours[RightOfPair(i)] - clear;
+  const std::uint8_t* b = screen.planes[0];
+  const std::uint8_t* r = screen.planes[1];
+  const std::uint8_t* g = screen.planes[2];
+  const std::uint8_t* e = screen.planes[3];
   int offset = 0;
   for (int row = 0; row < pc98::TextRows; ++row) {
-    std::uint64_t sums[pc98::TextColumns][4] = {};
+    std::uint64_t sums[pc98::TextColumns][4];
+    std::fill_n(&sums[0][0], pc98::TextColumns * 4, clear * PairsInQuarter);
     for (int raster = 0; raster < CellHeight; ++raster) {
       int left = raster < CellHeight / 2 ? UpperLeft : LowerLeft;
-      for (int column = 0; column < pc98::TextColumns; ++column, ++offset) {
-        std::uint32_t x = PairIndices(screen, offset);
-        sums[column][left] += pairs[x & 0xFF] + pairs[x >> 8 & 0xFF];
-        sums[column][left + 1] += pairs[x >> 16 & 0xFF] + pairs[x >> 24];
+      for (int column = 0; column < pc98::TextColumns; column += WordBytes, offset += WordBytes) {
+        std::uint64_t wb = Word(b, offset), wr = Word(r, offset), wg = Word(g, offset),
+                      we = Word(e, offset);
+        if ((wb | wr | wg | we) == 0) continue;
+        // One pair of dots of every byte of the word, a byte each: its two bits of each plane.
+        constexpr std::uint64_t Low = 0x0303030303030303;
+        auto pair = [&](int shift) {
+          return (wb >> shift & Low) | (wr >> shift & Low) << 2 | (wg >> shift & Low) << 4 |
+                 (we >> shift & Low) << 6;
+        };
+        std::uint64_t p0 = pair(6), p1 = pair(4), p2 = pair(2), p3 = pair(0);
+        for (int k = 0; k < WordBytes; ++k) {
+          // The words hold the bytes in the machine's order.
+          int at = std::endian::native == std::endian::little ? k : WordBytes - 1 - k;
+          std::uint64_t* s = sums[column + at];
+          s[left] += pairs[p0 & 0xFF] + pairs[p1 & 0xFF];
+          s[left + 1] += pairs[p2 & 0xFF] + pairs[p3 & 0xFF];
+          p0 >>= 8, p1 >>= 8, p2 >>= 8, p3 >>= 8;
+        }
       }
     }
     for (int column = 0; column < pc98::TextColumns; ++column)

@@ -3,27 +3,45 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace host {
 namespace {
 
-// The sums are those of the layer ComposeGraphics draws, dot for dot, whatever the planes hold.
+// The sums are those of the layer ComposeGraphics draws, dot for dot, whatever the planes hold
+// (colour 0 is not black here, so clear dots count too).
 TEST(GraphicsSums, AreThoseOfTheDrawnLayer) {
   struct Case {
     const char* what;
-    int step; // every step-th plane byte set, the rest clear
+    int step, first; // every step-th plane byte from `first` set, the rest clear
+    int planes;      // which planes, B R G E as bits 0 to 3
+    bool random;     // random bytes instead, in runs of eight kept or cleared at random
   };
-  const Case cases[] = {{"every byte its own", 1}, {"a few bytes set", 97}};
+  const Case cases[] = {
+      {"every byte its own", 1, 0, 0xF, false},
+      {"a few bytes set", 97, 0, 0xF, false},
+      {"the last byte of every other run of eight", 16, 7, 0xF, false},
+      {"plane E alone", 13, 3, 0x8, false},
+      {"plane B alone, every byte", 1, 0, 0x1, false},
+      {"random runs", 1, 0, 0xF, true},
+  };
+  std::mt19937 random(7);
   for (const Case& c : cases) {
     auto screen = std::make_unique<pc98::ScreenSnapshot>();
     screen->graphics_on = true;
     for (int i = 0; i < 16; ++i)
       for (int channel = 0; channel < 3; ++channel)
         screen->palette[i][channel] = static_cast<std::uint8_t>((i * 7 + channel * 5) & 0x0F);
-    for (int p = 0; p < pc98::PlaneCount; ++p)
-      for (int i = 0; i < pc98::PlaneVisible; i += c.step)
-        screen->planes[p][i] = static_cast<std::uint8_t>((i * 37 + p * 91) ^ (i >> 5));
+    for (int p = 0; p < pc98::PlaneCount; ++p) {
+      if (!(c.planes >> p & 1)) continue;
+      bool kept = true;
+      for (int i = c.first; i < pc98::PlaneVisible; i += c.step) {
+        if (c.random && i % 8 == 0) kept = random() % 2;
+        screen->planes[p][i] = c.random ? static_cast<std::uint8_t>(kept ? random() : 0)
+                                        : static_cast<std::uint8_t>((i * 37 + p * 91) ^ (i >> 5));
+      }
+    }
     std::vector<std::uint8_t> rgb(ScreenBytes);
     ComposeGraphics(*screen, rgb.data());
     auto sums = std::make_unique<CellQuarters>();
