@@ -1,5 +1,7 @@
 #include "screen_bytes.h"
 
+#include <algorithm>
+
 namespace fuzz {
 
 void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
@@ -27,6 +29,46 @@ void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot
   s.console.right = s.console.left + next() % (pc98::TextColumns - s.console.left + 1);
   s.console.top = 1 + next() % pc98::TextRows;
   s.console.bottom = s.console.top + next() % (pc98::TextRows - s.console.top + 1);
+}
+
+} // namespace fuzz
+
+namespace fuzz {
+
+void FillScreenInRuns(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
+  std::size_t at = 0;
+  auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
+  s = pc98::ScreenSnapshot{};
+  std::uint8_t flags = next();
+  s.exited = flags & 1;
+  s.graphics_on = flags & 2;
+  s.fkey_line = flags & 4;
+  s.keyboard_hooked = flags & 8;
+  s.grcg = static_cast<pc98::GrcgMode>(flags >> 4 & 1 ? 1 + (flags >> 5 & 1) : 0);
+  s.cursor.visible = flags & 0x80;
+  s.cursor.x = next() % pc98::TextColumns;
+  s.cursor.y = next() % pc98::TextRows;
+  s.cursor.shape = 1 + next() % 2;
+  for (auto& entry : s.palette)
+    for (auto& level : entry) level = next() & 0x0F;
+  std::fill_n(s.chars, pc98::TextCells, BlankChar);
+  std::fill_n(s.attrs, pc98::TextCells, BlankAttr);
+  constexpr int CellHeight = 16;
+  int left = MostRunCells;
+  while (at < size && left > 0) {
+    int row = next() % pc98::TextRows, column = next() % pc98::TextColumns;
+    int length = std::min({1 + next() % pc98::TextColumns, pc98::TextColumns - column, left});
+    left -= length;
+    for (int k = 0; k < length && at < size; ++k) {
+      int cell = row * pc98::TextColumns + column + k;
+      s.chars[cell] = static_cast<std::uint16_t>(next() | next() << 8);
+      s.attrs[cell] = next();
+      // One raster of the cell in one plane: the byte's low two bits name the plane, its high
+      // four the raster, and the byte itself is the dots.
+      std::uint8_t dots = next();
+      s.planes[dots & 3][(row * CellHeight + (dots >> 4)) * pc98::TextColumns + column + k] = dots;
+    }
+  }
 }
 
 } // namespace fuzz

@@ -1,9 +1,9 @@
 // Arbitrary bytes as screens for the terminal host: each is built into terminal cells for a
 // terminal that gives ambiguous characters one column or two and sent by the frame writer into
 // a model of such a terminal, which must then show every cell of the frame,
-// whether the frame was drawn whole (the first, after the "too small" notice, after a move) or
-// only where it changed (another phase of the same screen, some of its text changed with or
-// after that).
+// whether the frame was drawn whole (for some inputs the first, after the "too small" notice,
+// after a move) or only where it changed (from the blank screen the terminal shows already,
+// another phase of the same screen, some of its text changed with or after that).
 #include "fuzz_support.h"
 #include "host/terminal/cell_frame.h"
 #include "host/terminal/frame_writer.h"
@@ -74,6 +74,40 @@ void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left,
       FUZZ_CHECK(got.underline == want.underline);
       if (want.cp != U' ' || want.underline) FUZZ_CHECK(got.fg_set && got.fg == want.fg);
     }
+}
+
+// The blank screen a game leaves, as built for a terminal, and as the terminal shows it once
+// drawn: its cells in their colours (a blank cell keeps whatever foreground it had).
+struct Blank {
+  bool made = false;
+  TermFrame frame;
+  ModelCell shown[Rows][Columns];
+};
+
+const Blank& BlankFor(ColourDepth depth, int ambiguous) {
+  static Blank blanks[2][2];
+  Blank& b = blanks[depth == ColourDepth::Palette256 ? 0 : 1][ambiguous - 1];
+  if (b.made) return b;
+  static pc98::ScreenSnapshot empty;
+  fuzz::FillScreenInRuns(nullptr, 0, empty);
+  host::terminal::FrameBuilder builder(depth);
+  builder.SetAmbiguousWidth(ambiguous);
+  builder.Build(empty, host::DisplayPhase{true, true}, b.frame);
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Columns; ++c) {
+      const TermCell& t = b.frame.cells[r][c];
+      ModelCell& m = b.shown[r][c];
+      m.cp = t.cp;
+      m.width = t.width;
+      m.mark = t.mark;
+      m.underline = t.underline;
+      m.fg_set = t.cp != U' ' || t.underline;
+      m.fg = m.fg_set ? t.fg : 0;
+      m.bg_set = !t.default_bg;
+      m.bg = t.default_bg ? 0 : t.bg;
+    }
+  b.made = true;
+  return b;
 }
 
 void Feed(ScreenModel& model, const std::string& bytes) {
@@ -150,9 +184,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckShows(model, frame, at_top, at_left, mode, image_rows);
   };
 
-  fuzz::FillScreen(data, size, screen);
+  fuzz::FillScreenInRuns(data, size, screen);
   builder.Build(screen, host::DisplayPhase{true, true}, frame);
-  show(top, left, true);
+  // Drawn whole for one input in 8 and wherever the graphics are an image; for the rest the
+  // terminal shows the blank screen already, as after a game's clear, and only what differs
+  // from it is sent.
+  if (mode != GraphicsMode::Blocks || (hash >> 16) % 8 == 0) {
+    show(top, left, true);
+  } else {
+    const Blank& blank = BlankFor(depth, ambiguous);
+    writer.AssumeShown(blank.frame, top, left);
+    for (int r = 0; r < Rows; ++r) model.Set(top + r, left, blank.shown[r], Columns);
+    show(top, left, false);
+  }
   // For one input in 4, another phase of the same screen first, alone; for the rest the next
   // step turns the phase as it changes the text.
   bool phase_alone = (hash >> 3) % 4 == 0;

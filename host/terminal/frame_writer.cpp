@@ -107,6 +107,17 @@ void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
   out += 'm';
 }
 
+void FrameWriter::AssumeShown(const TermFrame& frame, int top, int left) {
+  *last_ = frame;
+  valid_ = true;
+  top_ = top;
+  left_ = left;
+  shown_graphics_ = frame.graphics_version;
+  cursor_known_ = false;
+  looks_known_ = false;
+  fg_known_ = false;
+}
+
 void FrameWriter::SetImages(GraphicsMode mode, int cell_width, int cell_height, int terminal_rows) {
   mode_ = mode;
   cell_width_ = cell_width;

@@ -20,6 +20,10 @@ public:
   // stopped): the next frame is drawn whole.
   void Invalidate() { valid_ = false; }
 
+  // The terminal shows `frame` at `top`, `left` already, as drawn by another writer or known
+  // some other way, its cursor and colours not known: the next frame sends only what differs.
+  void AssumeShown(const TermFrame& frame, int top, int left);
+
   // Where the terminal shows the graphics as an image: its kind, and for sixel the size of a
   // cell in dots and the terminal's rows. The next frame is drawn whole.
   void SetImages(GraphicsMode mode, int cell_width = 0, int cell_height = 0, int terminal_rows = 0);

@@ -7,6 +7,7 @@
 
 #include "host/terminal/colours.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
 
   void Feed(std::string_view bytes);
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
+  // For a test that starts from a screen the terminal is known to show: `count` cells from
+  // `row`, `column` on.
+  void Set(int row, int column, const ModelCell* cells, int count) {
+    std::copy_n(cells, count, cells_.begin() + row * columns_ + column);
+  }
   // How many times the screen was cleared whole.
   int Clears() const { return clears_; }
   // Images: kitty pictures sent (and taken away), sixel images drawn. A sixel image is taken
