@@ -261,19 +261,30 @@ def gt3_pictures():
 def terminal_frames():
     rng = random.Random(3)
 
-    def words(ws):
-        return b"".join(struct.pack("<H", w) for w in ws)
+    # A screen: switches (graphics on, cursor shown), the cursor at 10, 5, its shape, the
+    # palette, then runs of cells (row, column, length less one, and four bytes a cell: the
+    # character, its attribute, a byte of the graphics under it).
+    def screen(flags, runs):
+        palette = bytes(rng.randrange(16) for _ in range(48))
+        body = b"".join(bytes([row, column, len(cells) - 1]) + b"".join(
+            struct.pack("<HBB", word, attr, dots) for word, attr, dots in cells)
+            for row, column, cells in runs)
+        return bytes([flags, 10, 5, 0]) + palette + body
 
     # 日 in its two halves, a box piece, a narrow kana, ASCII, and a lone right half.
     row = [0x7C26, 0x7CA6, 0x2C08, 0x2509, ord("A"), 0x7CA6, ord(" ")] * 11 + [0x7C26] * 3
-    attrs = bytes(rng.choice((0xE1, 0xE5, 0x41, 0xE3, 0xE9, 0x11, 0xE0)) for _ in range(2000))
-    palette = bytes(rng.randrange(16) for _ in range(48))
-    flags = bytes([0x82, 0, 0, 0, 10, 5, 0])
+    attrs = (0xE1, 0xE5, 0x41, 0xE3, 0xE9, 0x11, 0xE0)
+
+    def cells(words):
+        return [(w, rng.choice(attrs), rng.randrange(256)) for w in words]
+
     write("terminal_frame", "text_and_kanji.bin",
-          bytes([0, 0x35, 0x21]) + words(row * 25) + attrs + palette + bytes(1320) + flags)
+          bytes([0, 0x35, 0x21]) + screen(0x82, [(0, 0, cells(row)), (5, 0, cells(row)),
+                                                 (24, 0, cells(row)), (12, 30, cells(row[:20]))]))
     write("terminal_frame", "graphics_palette256.bin",
-          bytes([1, 0, 0]) + bytes(rng.randrange(256) for _ in range(7400)))
-    write("terminal_frame", "small.bin", bytes([2, 0xFF, 0xFF]) + b"\x26\x7c\xa6\x7c\xe5")
+          bytes([1, 0, 0]) + bytes(rng.randrange(256) for _ in range(1400)))
+    write("terminal_frame", "small.bin",
+          bytes([2, 0xFF, 0xFF]) + screen(0x80, [(3, 78, cells([0x7C26, 0x7CA6]))]))
 
 
 def main():
