@@ -34,6 +34,22 @@ struct RowTexts {
   CellText text[pc98::TextRows][pc98::TextColumns];
 };
 
+// Where the cursor is drawn: on no row when it is hidden, off the screen or in its hidden phase.
+struct DrawnCursor {
+  int row = -1, column = 0, shape = 0;
+  bool operator==(const DrawnCursor&) const = default;
+};
+
+struct BuiltRows {
+  TermCell cells[pc98::TextRows][pc98::TextColumns];
+  std::uint8_t attrs[pc98::TextRows][pc98::TextColumns];
+  bool blinks[pc98::TextRows];   // the row has blinking characters
+  bool graphics[pc98::TextRows]; // the graphics behind the row changed since it was built
+  bool blink_shown = true;
+  DrawnCursor cursor;
+  CellHalves next_halves; // a Build's graphics, compared with the last row by row
+};
+
 namespace {
 
 using Halves = CellHalves;
@@ -189,7 +205,8 @@ private:
 
 FrameBuilder::FrameBuilder(ColourDepth depth)
     : depth_(depth), rgb_(ScreenBytes), quarters_(std::make_unique<CellQuarters>()),
-      halves_(std::make_unique<CellHalves>()), texts_(std::make_unique<RowTexts>()) {}
+      halves_(std::make_unique<CellHalves>()), texts_(std::make_unique<RowTexts>()),
+      built_(std::make_unique<BuiltRows>()) {}
 
 FrameBuilder::~FrameBuilder() = default;
 
@@ -198,11 +215,22 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
   if (mode_ != GraphicsMode::Blocks) DrawGraphics(screen);
   if (screen.graphics_on) {
     SumGraphicsQuarters(screen, *quarters_);
-    MeanHalves(*quarters_, *halves_);
+    CellHalves& next = built_->next_halves;
+    MeanHalves(*quarters_, next);
+    for (int row = 0; row < pc98::TextRows; ++row) {
+      bool same =
+          std::memcmp(next.half[row * 2], halves_->half[row * 2], sizeof next.half[0] * 2) == 0 &&
+          std::memcmp(next.side[row], halves_->side[row], sizeof next.side[0]) == 0;
+      if (same) continue;
+      std::memcpy(halves_->half[row * 2], next.half[row * 2], sizeof next.half[0] * 2);
+      std::memcpy(halves_->side[row], next.side[row], sizeof next.side[0]);
+      built_->graphics[row] = true;
+    }
     halves_dark_ = false;
   } else if (!halves_dark_) {
     *halves_ = CellHalves{};
     halves_dark_ = true;
+    std::fill_n(built_->graphics, pc98::TextRows, true);
   }
   Rephase(screen, phase, out);
 }
@@ -235,7 +263,11 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
   out.follows_cursor = cursor_on_screen;
   out.follows_blink = false;
   out.graphics_version = graphics_version_;
+  DrawnCursor cursor;
+  if (cursor_on_screen && phase.cursor_shown) cursor = {c.y, c.x, c.shape};
 
+  BuiltRows& built = *built_;
+  bool blink_turned = phase.blink_shown != built.blink_shown;
   for (int row = 0; row < pc98::TextRows; ++row) {
     const std::uint16_t* chars = screen.chars + row * pc98::TextColumns;
     const std::uint8_t* attrs = screen.attrs + row * pc98::TextColumns;
@@ -243,28 +275,48 @@ void FrameBuilder::Rephase(const pc98::ScreenSnapshot& screen, DisplayPhase phas
     // typed, leaves most rows as they were.
     RowTexts& known = *texts_;
     CellText* text = known.text[row];
-    if (!known.valid || std::memcmp(chars, known.chars[row], sizeof known.chars[row]) != 0) {
+    bool text_changed =
+        !known.valid || std::memcmp(chars, known.chars[row], sizeof known.chars[row]) != 0;
+    if (text_changed) {
       std::fill_n(text, pc98::TextColumns, CellText{});
       RowText(chars, text);
       std::memcpy(known.chars[row], chars, sizeof known.chars[row]);
     }
+    bool rebuild = !built_valid_ || text_changed || built.graphics[row] ||
+                   std::memcmp(attrs, built.attrs[row], sizeof built.attrs[row]) != 0 ||
+                   (blink_turned && built.blinks[row]) ||
+                   (cursor != built.cursor && (cursor.row == row || built.cursor.row == row));
+    if (!rebuild) {
+      std::copy_n(built.cells[row], pc98::TextColumns, out.cells[row]);
+      out.follows_blink = out.follows_blink || built.blinks[row];
+      continue;
+    }
+    bool blinks = false;
     RowBuilder builder(depth_, ambiguous_, mode_, *halves_, row, out.cells[row]);
     for (int column = 0; column < pc98::TextColumns;) {
       const CellText& t = text[column];
       std::uint8_t attr = attrs[column];
       int width = t.width == 2 ? 2 : 1;
-      if (attr & AttrBlink) out.follows_blink = true;
+      if (attr & AttrBlink) blinks = true;
       bool blank = !(attr & AttrVisible) || ((attr & AttrBlink) && !phase.blink_shown);
-      bool cursor = cursor_on_screen && phase.cursor_shown && c.y == row && c.x >= column &&
-                    c.x < column + width;
+      bool on_cursor =
+          cursor.row == row && cursor.column >= column && cursor.column < column + width;
       if (width == 2)
-        builder.Wide(column, t.cp, attr, blank, cursor, c.shape);
+        builder.Wide(column, t.cp, attr, blank, on_cursor, c.shape);
       else
-        builder.Narrow(column, t.cp, attr, blank, cursor, c.shape);
+        builder.Narrow(column, t.cp, attr, blank, on_cursor, c.shape);
       column += width;
     }
+    out.follows_blink = out.follows_blink || blinks;
+    std::copy_n(out.cells[row], pc98::TextColumns, built.cells[row]);
+    std::memcpy(built.attrs[row], attrs, sizeof built.attrs[row]);
+    built.blinks[row] = blinks;
+    built.graphics[row] = false;
   }
   texts_->valid = true;
+  built.blink_shown = phase.blink_shown;
+  built.cursor = cursor;
+  built_valid_ = true;
 }
 
 } // namespace host::terminal

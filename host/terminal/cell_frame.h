@@ -47,6 +47,7 @@ struct TermFrame {
 
 struct CellHalves; // the mean colour of each half of each cell, in the source
 struct RowTexts;
+struct BuiltRows;
 
 class FrameBuilder {
 public:
@@ -55,10 +56,17 @@ public:
 
   // How many columns the terminal gives characters of ambiguous width (1 or 2); the next
   // Build lays the cells out for it.
-  void SetAmbiguousWidth(int columns) { ambiguous_ = columns == 2 ? 2 : 1; }
+  void SetAmbiguousWidth(int columns) {
+    int ambiguous = columns == 2 ? 2 : 1;
+    if (ambiguous != ambiguous_) built_valid_ = false;
+    ambiguous_ = ambiguous;
+  }
   // Whether the terminal shows the graphics as an image (host/terminal/terminal_images.h); the
   // next Build makes the cells for it.
-  void SetGraphicsMode(GraphicsMode mode) { mode_ = mode; }
+  void SetGraphicsMode(GraphicsMode mode) {
+    if (mode != mode_) built_valid_ = false;
+    mode_ = mode;
+  }
   // The graphics layer of the last Build, 640 x 400, where the terminal shows it as an image
   // (any mode but Blocks; in Blocks it is not drawn, nor is the frames' graphics_version kept).
   RgbPicture Graphics() const { return {rgb_.data(), ScreenWidth, ScreenHeight}; }
@@ -80,6 +88,11 @@ private:
   std::unique_ptr<CellHalves> halves_;
   bool halves_dark_ = false; // all zero, from graphics that were off
   std::unique_ptr<RowTexts> texts_;
+  // The cells as last built, row by row, and what they were built from: a row is built again
+  // only where its text, its attributes, the graphics behind it, the blink phase of its
+  // blinking characters or the cursor on it changed.
+  std::unique_ptr<BuiltRows> built_;
+  bool built_valid_ = false;
 };
 
 } // namespace host::terminal

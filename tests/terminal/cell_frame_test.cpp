@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace host::terminal {
 namespace {
@@ -226,6 +227,94 @@ TEST_F(CellFrameTest, ABlockStandInShowsTheTextColourWhereTheBlockIs) {
   EXPECT_EQ(At(0, 0), (TermCell{U' ', 1, false, 0, WhiteRgb}));
   Build({}, 1);
   EXPECT_EQ(At(0, 0), (TermCell{U'█', 1, false, WhiteRgb, BlueRgb}));
+}
+
+// A builder keeps the rows it built and builds again only those whose screen, graphics, blink
+// phase or cursor changed: whatever happens between frames, it must give the frame a builder
+// made anew gives.
+TEST_F(CellFrameTest, ABuilderKeepingItsRowsGivesTheFrameAFreshOneGives) {
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const pc98::CellPair sun = pc98::SjisCells(0x93, 0xFA); // 日
+  const std::uint16_t narrow[] = {' ', 'A', 0x87, 0x2509, 0x7C26};
+  const std::uint8_t attrs[] = {White,
+                                Red,
+                                WhiteSecret,
+                                White | Blink,
+                                White | Reverse,
+                                White | Underline,
+                                Red | Blink | Reverse};
+  const GraphicsMode modes[] = {GraphicsMode::Blocks, GraphicsMode::Kitty, GraphicsMode::Sixel};
+  for (int depth = 0; depth < 2; ++depth) {
+    ColourDepth d = depth ? ColourDepth::Palette256 : ColourDepth::TrueColour;
+    FrameBuilder kept(d);
+    auto fresh_frame = std::make_unique<TermFrame>();
+    DisplayPhase phase{true, true};
+    int ambiguous = 1;
+    GraphicsMode mode = GraphicsMode::Blocks;
+    bool graphics_changed = true;
+    for (int step = 0; step < 300; ++step) {
+      switch (pick(8)) {
+      case 0: // some text
+        for (int k = pick(6); k >= 0; --k) {
+          int row = pick(pc98::TextRows), column = pick(pc98::TextColumns - 1);
+          std::uint8_t attr = attrs[pick(7)];
+          if (pick(3) == 0) {
+            Put(row, column, sun.left, attr);
+            Put(row, column + 1, sun.right, attr);
+          } else {
+            Put(row, column, narrow[pick(5)], attr);
+          }
+        }
+        break;
+      case 1:
+        phase.blink_shown = !phase.blink_shown;
+        break;
+      case 2:
+        phase.cursor_shown = !phase.cursor_shown;
+        break;
+      case 3:
+        screen_->cursor.visible = pick(4) != 0;
+        screen_->cursor.x = pick(pc98::TextColumns);
+        screen_->cursor.y = pick(pc98::TextRows);
+        screen_->cursor.shape = 1 + pick(2);
+        break;
+      case 4: // graphics
+        if (pick(4) == 0)
+          screen_->graphics_on = !screen_->graphics_on;
+        else
+          Fill(pick(600), pick(380), 1 + pick(40), 1 + pick(20), pick(16));
+        graphics_changed = true;
+        break;
+      case 5:
+        ambiguous = 1 + pick(2);
+        kept.SetAmbiguousWidth(ambiguous);
+        break;
+      case 6:
+        mode = modes[pick(3)];
+        kept.SetGraphicsMode(mode);
+        break;
+      default:
+        break;
+      }
+      // Rephase reads the graphics of the last Build.
+      if (graphics_changed || pick(2) == 0)
+        kept.Build(*screen_, phase, *frame_);
+      else
+        kept.Rephase(*screen_, phase, *frame_);
+      graphics_changed = false;
+      FrameBuilder fresh(d);
+      fresh.SetAmbiguousWidth(ambiguous);
+      fresh.SetGraphicsMode(mode);
+      fresh.Build(*screen_, phase, *fresh_frame);
+      for (int row = 0; row < pc98::TextRows; ++row)
+        for (int column = 0; column < pc98::TextColumns; ++column)
+          ASSERT_EQ(frame_->cells[row][column], fresh_frame->cells[row][column])
+              << "step " << step << ", depth " << depth << ", row " << row << ", column " << column;
+      ASSERT_EQ(frame_->follows_blink, fresh_frame->follows_blink) << step;
+      ASSERT_EQ(frame_->follows_cursor, fresh_frame->follows_cursor) << step;
+    }
+  }
 }
 
 } // namespace
