@@ -25,17 +25,6 @@ std::size_t CharLength(std::string_view s) {
   return 0;
 }
 
-// Where the run of printable ASCII from `from` ends, at `end` at the latest: most of every
-// message, taken whole. Out of line so that the fuzz builds can leave this loop over every
-// byte untraced; it decides nothing.
-[[gnu::noinline]] std::size_t PlainRun(const char* s, std::size_t from, std::size_t end) {
-  for (; from < end; ++from) {
-    auto b = static_cast<unsigned char>(s[from]);
-    if (b < 0x20 || b >= 0x7F) break;
-  }
-  return from;
-}
-
 void AppendEscaped(unsigned char byte, std::string& out) {
   static const char hex[] = "0123456789abcdef";
   out += "\\x";
@@ -44,6 +33,16 @@ void AppendEscaped(unsigned char byte, std::string& out) {
 }
 
 } // namespace
+
+// Out of line so that the fuzz builds can leave this loop over every byte untraced; it decides
+// nothing.
+[[gnu::noinline]] std::size_t PlainRun(const char* s, std::size_t from, std::size_t end) {
+  for (; from < end; ++from) {
+    auto b = static_cast<unsigned char>(s[from]);
+    if (b < 0x20 || b >= 0x7F) break;
+  }
+  return from;
+}
 
 std::string Printable(std::string_view bytes, std::size_t limit) {
   std::string out;

@@ -17,6 +17,10 @@ std::string Printable(std::string_view bytes, std::size_t limit = std::string_vi
 void AppendPrintable(std::string_view bytes, std::string& out,
                      std::size_t limit = std::string_view::npos);
 
+// Where the run of printable ASCII (20h-7Eh) in s[from..end) ends, at `end` at the latest: most
+// of every message and of most texts, which can be taken whole.
+std::size_t PlainRun(const char* s, std::size_t from, std::size_t end);
+
 } // namespace text
 
 #include <streambuf>

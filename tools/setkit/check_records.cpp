@@ -2,6 +2,7 @@
 
 #include "common/game_facts.h"
 #include "common/question_file.h"
+#include "text/printable.h"
 #include "text/sjis.h"
 #include "text/unicode.h"
 #include "text/utf8.h"
@@ -156,6 +157,9 @@ private:
       found.push_back({kind, code, offset, 1});
     };
     for (int i = 0; i < static_cast<int>(text.size());) {
+      // Printable ASCII, most of most records, is never at fault.
+      i = static_cast<int>(text::PlainRun(text.data(), static_cast<std::size_t>(i), text.size()));
+      if (i == static_cast<int>(text.size())) break;
       SjisChar c = SjisAt(text, i);
       i += c.length;
       switch (c.kind) {

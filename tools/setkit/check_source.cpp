@@ -10,6 +10,8 @@
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 namespace setkit {
 
@@ -21,27 +23,52 @@ struct SourceLine {
   bool has_line_end = false;
 };
 
-std::vector<SourceLine> SplitLines(std::string_view text) {
-  std::vector<SourceLine> lines;
-  int start = 0;
-  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
-    if (text[i] != '\n') continue;
-    lines.push_back({start, i, true});
+void SplitLines(std::string_view text, std::vector<SourceLine>& lines) {
+  lines.clear();
+  std::size_t start = 0;
+  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', start)) {
+    lines.push_back({static_cast<int>(start), static_cast<int>(i), true});
     start = i + 1;
   }
-  if (start < static_cast<int>(text.size()))
-    lines.push_back({start, static_cast<int>(text.size()), false});
-  return lines;
+  if (start < text.size())
+    lines.push_back({static_cast<int>(start), static_cast<int>(text.size()), false});
 }
 
 // CRs that do not end a line: the converter drops them wherever they stand, so a file of
 // CR-only line ends reads as one long line.
 bool HasOnlyCrLineEnds(std::string_view text) {
   if (text.find('\n') != std::string_view::npos) return false;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '\r' && text[i + 1] != '\r') return true;
+  for (std::size_t i = text.find('\r'); i != std::string_view::npos && i + 1 < text.size();
+       i = text.find('\r', i + 1))
+    if (text[i + 1] != '\r') return true;
   return false;
 }
+
+// Where the next of the bytes the converter does not take as they are (CR, 1Ah, zero) stands,
+// from `from` on; `end` when there is none before it. Each byte's next place is looked for only
+// once the search has passed it, so a line is searched through once for each.
+class SpecialBytes {
+public:
+  SpecialBytes(std::string_view text, int end) : text_(text), end_(end) {}
+  int Next(int from) {
+    int next = end_;
+    for (int b = 0; b < 3; ++b) {
+      if (at_[b] < from) at_[b] = Find(Bytes[b], from);
+      next = std::min(next, at_[b]);
+    }
+    return next;
+  }
+
+private:
+  static constexpr char Bytes[3] = {'\r', 0x1A, 0};
+  std::string_view text_;
+  int end_;
+  int at_[3] = {-1, -1, -1};
+  int Find(char c, int from) const {
+    const void* p = std::memchr(text_.data() + from, c, static_cast<std::size_t>(end_ - from));
+    return p ? static_cast<int>(static_cast<const char*>(p) - text_.data()) : end_;
+  }
+};
 
 // One line as the converter reads it.
 struct LineFacts {
@@ -69,7 +96,7 @@ public:
                     "whole file as one line; save the file with CR LF or LF line ends");
       return;
     }
-    lines_ = SplitLines(text_);
+    SplitLines(text_, lines_);
     EntrySet set;
     set.file = file_;
     set.position_word = columns_ ? "column" : "byte";
@@ -127,7 +154,28 @@ private:
     f.entry.text.reserve(static_cast<std::size_t>(end - line.start));
     f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
     if (author_lines_) f.entry.lines.reserve(static_cast<std::size_t>(end - line.start));
+    SpecialBytes special(text_, end);
     for (int k = line.start; k < end; ++k) {
+      // The bytes up to the next special one are taken as they are, all at once.
+      int plain = special.Next(k);
+      if (plain > k) {
+        f.read_length += plain - k;
+        f.entry.text.append(text_.data() + k, static_cast<std::size_t>(plain - k));
+        if (columns_) {
+          f.entry.where.insert(f.entry.where.end(), columns_->begin() + k,
+                               columns_->begin() + plain);
+        } else {
+          std::size_t from = f.entry.where.size();
+          f.entry.where.resize(from + static_cast<std::size_t>(plain - k));
+          std::iota(f.entry.where.begin() + static_cast<std::ptrdiff_t>(from), f.entry.where.end(),
+                    k - line.start + 1);
+        }
+        if (author_lines_)
+          f.entry.lines.insert(f.entry.lines.end(), author_lines_->begin() + k,
+                               author_lines_->begin() + plain);
+        k = plain;
+        if (k == end) break;
+      }
       char c = text_[k];
       if (c == '\r') {
         if (f.lone_crs++ == 0) f.first_cr = k;
@@ -136,12 +184,8 @@ private:
       ++f.read_length;
       if (c == 0x1A) {
         if (f.stops++ == 0) f.first_stop = k;
-      } else if (c == 0) {
-        if (f.zeros++ == 0) f.first_zero = k;
-      } else {
-        f.entry.text += c;
-        f.entry.where.push_back(Where(line, k));
-        if (author_lines_) f.entry.lines.push_back((*author_lines_)[k]);
+      } else if (f.zeros++ == 0) { // the only other special byte
+        f.first_zero = k;
       }
     }
     return f;

@@ -38,18 +38,18 @@ int ForgeRowsForLine(int length, bool has_line_end) {
 
 StoredRecords SplitQuestionFile(std::string_view stored) {
   StoredRecords out;
-  std::string current;
-  for (char c : stored) {
-    std::uint8_t plain = UnscrambleByte(static_cast<std::uint8_t>(c));
-    if (plain == 0) {
-      out.records.push_back(std::move(current));
-      current = std::string();
-    } else {
-      current += static_cast<char>(plain);
-    }
+  std::size_t start = 0;
+  auto take = [&](std::size_t end) {
+    std::string& record = out.records.emplace_back(stored.substr(start, end - start));
+    for (char& c : record) c = static_cast<char>(UnscrambleByte(static_cast<std::uint8_t>(c)));
+  };
+  for (std::size_t end = stored.find(static_cast<char>(Terminator)); end != std::string_view::npos;
+       end = stored.find(static_cast<char>(Terminator), start)) {
+    take(end);
+    start = end + 1;
   }
-  if (!current.empty()) {
-    out.records.push_back(std::move(current));
+  if (start < stored.size()) {
+    take(stored.size());
     out.unterminated_tail = true;
   }
   return out;

@@ -1,5 +1,6 @@
 #include "tools/setkit/screen_layout.h"
 
+#include "text/printable.h"
 #include "tools/setkit/sjis_text.h"
 
 #include <string>
@@ -17,7 +18,8 @@ void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedCha
       column_ = 1, ++i;
       continue;
     }
-    ConsoleStep step = ConsoleStepAt(sjis, i);
+    // Printable ASCII takes one column and one byte.
+    ConsoleStep step = c >= 0x20 && c < 0x7F ? ConsoleStep{} : ConsoleStepAt(sjis, i);
     if (column_ + step.width - 1 > columns_) column_ = 1, ++row_;
     if (placed) {
       placed->push_back({piece, i, step.length, row_, column_, step.width, {sjis[i], 0}});
@@ -33,6 +35,12 @@ void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedCha
 int TextColumns(std::string_view sjis) {
   int columns = 0;
   for (int i = 0; i < static_cast<int>(sjis.size());) {
+    // Printable ASCII takes a column a byte.
+    int plain =
+        static_cast<int>(text::PlainRun(sjis.data(), static_cast<std::size_t>(i), sjis.size()));
+    columns += plain - i;
+    i = plain;
+    if (i == static_cast<int>(sjis.size())) break;
     ConsoleStep step = ConsoleStepAt(sjis, i);
     columns += step.width;
     i += step.length;

@@ -1,9 +1,12 @@
 #include "tools/setkit/utf8_source.h"
 
+#include "text/printable.h"
 #include "text/unicode.h"
 #include "tools/setkit/wording.h"
 
 #include <cstdint>
+#include <cstring>
+#include <numeric>
 
 namespace setkit {
 
@@ -72,6 +75,8 @@ bool LooksLikeUtf8(std::string_view text) {
   // stray byte or two is still UTF-8 and should be reported as such.
   int wide = 0, invalid = 0;
   for (int i = 0; i < static_cast<int>(text.size());) {
+    i = static_cast<int>(text::PlainRun(text.data(), static_cast<std::size_t>(i), text.size()));
+    if (i == static_cast<int>(text.size())) break;
     Utf8Step s = DecodeUtf8(text, i);
     if (!s.valid)
       ++invalid;
@@ -113,6 +118,22 @@ Utf8Conversion ConvertUtf8Source(std::string_view utf8) {
     conv.columns.push_back(column);
   };
   while (i < static_cast<int>(utf8.size())) {
+    // Printable ASCII up to an escape goes over as it is, a column a byte.
+    auto plain =
+        static_cast<int>(text::PlainRun(utf8.data(), static_cast<std::size_t>(i), utf8.size()));
+    if (const void* escape =
+            std::memchr(utf8.data() + i, '\\', static_cast<std::size_t>(plain - i)))
+      plain = static_cast<int>(static_cast<const char*>(escape) - utf8.data());
+    if (plain > i) {
+      conv.sjis.append(utf8.data() + i, static_cast<std::size_t>(plain - i));
+      std::size_t from = conv.columns.size();
+      conv.columns.resize(from + static_cast<std::size_t>(plain - i));
+      std::iota(conv.columns.begin() + static_cast<std::ptrdiff_t>(from), conv.columns.end(),
+                column);
+      column += plain - i;
+      i = plain;
+      continue;
+    }
     char c = utf8[i];
     if (c == '\n' || (c == '\r' && i + 1 < static_cast<int>(utf8.size()) && utf8[i + 1] == '\n')) {
       put('\r');
