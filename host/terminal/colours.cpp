@@ -46,15 +46,29 @@ char* PutDigits(unsigned v, char* end) {
   return end;
 }
 
+// A level of 0 to 255 in decimal at `at`; returns its end.
+char* PutLevel(unsigned v, char* at) {
+  if (v >= 100) *at++ = static_cast<char>('0' + v / 100);
+  if (v >= 10) *at++ = static_cast<char>('0' + v / 10 % 10);
+  *at++ = static_cast<char>('0' + v % 10);
+  return at;
+}
+
 } // namespace
+
+char* PutNumber(int v, char* at) {
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  if (v < 0) *at++ = '-';
+  int n = 1;
+  for (unsigned rest = u / 10; rest; rest /= 10) ++n;
+  PutDigits(u, at + n);
+  return at + n;
+}
 
 void AppendNumber(int v, std::string& out) {
   // Written for every colour and move of a frame: digits into a buffer, appended at once.
-  char digits[12];
-  char* end = digits + sizeof digits;
-  char* start = PutDigits(v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v), end);
-  if (v < 0) *--start = '-';
-  out.append(start, static_cast<std::size_t>(end - start));
+  char digits[MaxNumberBytes];
+  out.append(digits, static_cast<std::size_t>(PutNumber(v, digits) - digits));
 }
 
 ColourDepth ChooseColourDepth(const char* colorterm) {
@@ -84,26 +98,28 @@ TermColour MakeTermColour(std::uint8_t r, std::uint8_t g, std::uint8_t b, Colour
   return static_cast<TermColour>(r) << 16 | static_cast<TermColour>(g) << 8 | b;
 }
 
+char* PutColourParameters(TermColour colour, bool background, ColourDepth depth, char* at) {
+  *at++ = background ? '4' : '3';
+  *at++ = '8';
+  *at++ = ';';
+  if (depth == ColourDepth::Palette256) {
+    *at++ = '5';
+    *at++ = ';';
+    return PutLevel(colour & 0xFF, at);
+  }
+  *at++ = '2';
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    *at++ = ';';
+    at = PutLevel(colour >> shift & 0xFF, at);
+  }
+  return at;
+}
+
 void AppendColourParameters(TermColour colour, bool background, ColourDepth depth,
                             std::string& out) {
-  // Built back to front in a buffer, and appended at once: two of these go out for most cells.
-  char buffer[24];
-  char* end = buffer + sizeof buffer;
-  char* at = end;
-  if (depth == ColourDepth::Palette256) {
-    at = PutDigits(colour & 0xFF, at);
-    at -= 2;
-    std::memcpy(at, "5;", 2);
-  } else {
-    for (int shift = 0; shift <= 16; shift += 8) {
-      at = PutDigits(colour >> shift & 0xFF, at);
-      *--at = ';';
-    }
-    *--at = '2';
-  }
-  at -= 3;
-  std::memcpy(at, background ? "48;" : "38;", 3);
-  out.append(at, static_cast<std::size_t>(end - at));
+  char buffer[MaxColourParameters];
+  out.append(buffer, static_cast<std::size_t>(
+                         PutColourParameters(colour, background, depth, buffer) - buffer));
 }
 
 } // namespace host::terminal

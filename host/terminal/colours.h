@@ -27,8 +27,14 @@ int NearestPaletteIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // "48;5;n", with no CSI and no final "m".
 void AppendColourParameters(TermColour colour, bool background, ColourDepth depth,
                             std::string& out);
+// The same at `at`, which has room for MaxColourParameters bytes; returns their end.
+constexpr int MaxColourParameters = 16;
+char* PutColourParameters(TermColour colour, bool background, ColourDepth depth, char* at);
 
 // `v` in decimal, as escape sequences carry their numbers.
 void AppendNumber(int v, std::string& out);
+// The same at `at`, which has room for MaxNumberBytes; returns their end.
+constexpr int MaxNumberBytes = 11;
+char* PutNumber(int v, char* at);
 
 } // namespace host::terminal

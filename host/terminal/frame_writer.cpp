@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace host::terminal {
@@ -49,62 +50,66 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 FrameWriter::FrameWriter(ColourDepth depth) : depth_(depth), last_(std::make_unique<TermFrame>()) {}
 
-void FrameWriter::MoveTo(int row, int column, std::string& out) {
-  if (cursor_known_ && row == row_ && column == column_) return;
-  out += "\x1b[";
+char* FrameWriter::MoveTo(int row, int column, char* at) {
+  if (cursor_known_ && row == row_ && column == column_) return at;
+  *at++ = '\x1b';
+  *at++ = '[';
   if (cursor_known_ && row == row_) {
-    AppendNumber(column + 1, out);
-    out += 'G';
+    at = PutNumber(column + 1, at);
+    *at++ = 'G';
   } else {
-    AppendNumber(row + 1, out);
-    out += ';';
-    AppendNumber(column + 1, out);
-    out += 'H';
+    at = PutNumber(row + 1, at);
+    *at++ = ';';
+    at = PutNumber(column + 1, at);
+    *at++ = 'H';
   }
   cursor_known_ = true;
   row_ = row;
   column_ = column;
+  return at;
 }
 
-void FrameWriter::SetLooks(const TermCell& cell, std::string& out) {
+char* FrameWriter::SetLooks(const TermCell& cell, char* at) {
   // A blank cell without underline shows no foreground: whatever is set stays.
   bool needs_fg = cell.cp != U' ' || cell.underline;
-  // The parameters go straight after the sequence's start, which is taken back when there are
-  // none: this runs for every cell sent.
-  std::size_t start = out.size();
-  out += "\x1b[";
-  const std::size_t first = out.size();
-  auto next = [&out, first] {
-    if (out.size() != first) out += ';';
-  };
-  if (!looks_known_ || cell.underline != underline_) {
-    next();
-    out += cell.underline ? "4" : "24";
-  }
-  if (needs_fg && (!looks_known_ || !fg_known_ || cell.fg != fg_)) {
-    next();
-    AppendColourParameters(cell.fg, false, depth_, out);
+  bool underline = !looks_known_ || cell.underline != underline_;
+  bool fg = needs_fg && (!looks_known_ || !fg_known_ || cell.fg != fg_);
+  bool bg = cell.default_bg ? !looks_known_ || !bg_default_
+                            : !looks_known_ || bg_default_ || cell.bg != bg_;
+  if (fg) {
     fg_ = cell.fg;
     fg_known_ = true;
-  }
-  if (cell.default_bg) {
-    if (!looks_known_ || !bg_default_) {
-      next();
-      out += "49";
-    }
-  } else if (!looks_known_ || bg_default_ || cell.bg != bg_) {
-    next();
-    AppendColourParameters(cell.bg, true, depth_, out);
   }
   bg_ = cell.bg;
   bg_default_ = cell.default_bg;
   underline_ = cell.underline;
   looks_known_ = true;
-  if (out.size() == first) {
-    out.resize(start);
-    return;
+  if (!underline && !fg && !bg) return at;
+  *at++ = '\x1b';
+  *at++ = '[';
+  const char* first = at;
+  auto next = [&at, first] {
+    if (at != first) *at++ = ';';
+  };
+  if (underline) {
+    next();
+    if (!cell.underline) *at++ = '2';
+    *at++ = '4';
   }
-  out += 'm';
+  if (fg) {
+    next();
+    at = PutColourParameters(cell.fg, false, depth_, at);
+  }
+  if (bg && cell.default_bg) {
+    next();
+    *at++ = '4';
+    *at++ = '9';
+  } else if (bg) {
+    next();
+    at = PutColourParameters(cell.bg, true, depth_, at);
+  }
+  *at++ = 'm';
+  return at;
 }
 
 void FrameWriter::AssumeShown(const TermFrame& frame, int top, int left) {
@@ -157,13 +162,19 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
       AppendSixelImage(rows, top, left, pc98::TextColumns, image_rows, cell_width_, cell_height_,
                        out);
     } else {
-      MoveTo(top, left, out);
+      char move[MaxMove];
+      out.append(move, static_cast<std::size_t>(MoveTo(top, left, move) - move));
       AppendKittyImage(graphics, pc98::TextColumns, pc98::TextRows, out);
     }
     cursor_known_ = false;
     shown_graphics_ = frame.graphics_version;
   }
   bool all_text = whole || (sixel && image_due);
+  // The cells' bytes gather here and go to `out` a few hundred at a time: a frame drawn whole
+  // is thousands of short pieces.
+  constexpr int MaxCell = MaxMove + MaxLooks + 2 * text::MaxUtf8Bytes;
+  char cells_bytes[16 * MaxCell];
+  char* at = cells_bytes;
   for (int r = 0; r < pc98::TextRows; ++r) {
     const TermCell* cells = frame.cells[r];
     const TermCell* before = last_->cells[r];
@@ -181,10 +192,14 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
         sent = {};
         sent.default_bg = true;
       }
-      MoveTo(top + r, left + c, out);
-      SetLooks(sent, out);
-      text::AppendUtf8(sent.cp, out);
-      if (sent.mark) text::AppendUtf8(sent.mark, out);
+      if (at + MaxCell > std::end(cells_bytes)) {
+        out.append(cells_bytes, static_cast<std::size_t>(at - cells_bytes));
+        at = cells_bytes;
+      }
+      at = MoveTo(top + r, left + c, at);
+      at = SetLooks(sent, at);
+      at += text::EncodeUtf8(sent.cp, at);
+      if (sent.mark) at += text::EncodeUtf8(sent.mark, at);
       if (sent.mark || (IsAmbiguousWidth(sent.cp) && !IsBoxOrBlock(sent.cp))) {
         // Terminals agree least on these: the next cell is reached by an explicit move, so
         // that one that counts otherwise spoils no more than this cell.
@@ -196,6 +211,7 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
       }
     }
   }
+  out.append(cells_bytes, static_cast<std::size_t>(at - cells_bytes));
   *last_ = frame;
   valid_ = true;
   top_ = top;

@@ -38,8 +38,11 @@ public:
   void WriteTooSmall(int columns, int rows, std::string& out);
 
 private:
-  void MoveTo(int row, int column, std::string& out);
-  void SetLooks(const TermCell& cell, std::string& out);
+  // Each puts its bytes at `at` (room for MaxMove, MaxLooks) and returns their end.
+  static constexpr int MaxMove = 2 + 2 * MaxNumberBytes + 2;
+  static constexpr int MaxLooks = 2 + 3 + 2 * (MaxColourParameters + 1);
+  char* MoveTo(int row, int column, char* at);
+  char* SetLooks(const TermCell& cell, char* at);
 
   ColourDepth depth_;
   GraphicsMode mode_ = GraphicsMode::Blocks;

@@ -3,7 +3,9 @@
 #include "host/terminal/terminal_front_end.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace host::terminal {
 namespace {
@@ -45,6 +47,46 @@ TEST(ColourDepth, ParametersForEachDepth) {
   AppendColourParameters(MakeTermColour(0, 0, 119, ColourDepth::Palette256), true,
                          ColourDepth::Palette256, out);
   EXPECT_EQ(out, "48;5;18");
+}
+
+// Every level's digits, without leading zeros, in both depths.
+TEST(ColourDepth, ParametersOfEveryLength) {
+  struct Case {
+    TermColour colour;
+    bool background;
+    ColourDepth depth;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0x000000, false, ColourDepth::TrueColour, "38;2;0;0;0"},
+      {0x090A63, true, ColourDepth::TrueColour, "48;2;9;10;99"},
+      {0x64FFC8, false, ColourDepth::TrueColour, "38;2;100;255;200"},
+      {16, true, ColourDepth::Palette256, "48;5;16"},
+      {255, false, ColourDepth::Palette256, "38;5;255"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    AppendColourParameters(c.colour, c.background, c.depth, out);
+    EXPECT_EQ(out, std::string("x") + c.want);
+  }
+}
+
+TEST(ColourDepth, NumbersInDecimal) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {10, "10"},
+      {80, "80"},
+      {12345, "12345"},
+      {-1, "-1"},
+      {std::numeric_limits<int>::min(), "-2147483648"},
+      {std::numeric_limits<int>::max(), "2147483647"},
+  };
+  for (const auto& [v, want] : cases) {
+    std::string out;
+    AppendNumber(v, out);
+    EXPECT_EQ(out, want);
+  }
 }
 
 TEST(TerminalSettings, KeymapIsStrictOrUnset) {
