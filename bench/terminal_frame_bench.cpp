@@ -79,17 +79,21 @@ struct Steps {
   }
 };
 
+// Arg 1 also: 1 changes a dot of the graphics before each Build, which must then read them
+// again; arg 2: 1 shows the graphics as a kitty image, which draws them.
 void BuildScreen(benchmark::State& state) {
   Steps steps(state);
+  bool change = state.range(1) != 0;
+  if (state.range(2)) steps.builder.SetGraphicsMode(host::terminal::GraphicsMode::Kitty);
   for (auto _ : state) {
+    if (change) steps.screen->planes[0][1000] ^= 1;
     steps.builder.Build(*steps.screen, {true, true}, steps.frames[0]);
     benchmark::DoNotOptimize(steps.frames[0].cells);
   }
 }
 BENCHMARK(BuildScreen)
-    ->Name("a frame built (0: busy, 1: blank)")
-    ->Arg(0)
-    ->Arg(1)
+    ->Name("a frame built (0: busy, 1: blank / 1: its graphics changed / 1: as an image)")
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 void RephaseScreen(benchmark::State& state) {

@@ -40,6 +40,13 @@ struct DrawnCursor {
   bool operator==(const DrawnCursor&) const = default;
 };
 
+// The graphics as the last Build read them (while they were on), to tell whether the next reads
+// the same: a frame's text changes far more often than its picture.
+struct SeenGraphics {
+  std::uint8_t planes[pc98::PlaneCount][pc98::PlaneVisible];
+  std::uint8_t palette[16][3];
+};
+
 struct BuiltRows {
   TermCell cells[pc98::TextRows][pc98::TextColumns];
   std::uint8_t attrs[pc98::TextRows][pc98::TextColumns];
@@ -206,14 +213,32 @@ private:
 FrameBuilder::FrameBuilder(ColourDepth depth)
     : depth_(depth), rgb_(ScreenBytes), quarters_(std::make_unique<CellQuarters>()),
       halves_(std::make_unique<CellHalves>()), texts_(std::make_unique<RowTexts>()),
-      built_(std::make_unique<BuiltRows>()) {}
+      built_(std::make_unique<BuiltRows>()), seen_(std::make_unique<SeenGraphics>()) {}
 
 FrameBuilder::~FrameBuilder() = default;
 
 void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase, TermFrame& out) {
+  // Graphics read before are neither drawn nor summed again.
+  bool seen = screen.graphics_on && seen_valid_ &&
+              std::memcmp(screen.planes, seen_->planes, sizeof seen_->planes) == 0 &&
+              std::memcmp(screen.palette, seen_->palette, sizeof seen_->palette) == 0;
+  if (!seen) {
+    seen_valid_ = screen.graphics_on;
+    drawn_ = summed_ = false;
+    if (screen.graphics_on) {
+      std::memcpy(seen_->planes, screen.planes, sizeof seen_->planes);
+      std::memcpy(seen_->palette, screen.palette, sizeof seen_->palette);
+    }
+  }
   // The dots themselves only for an image of them: the cells need only their sums.
-  if (mode_ != GraphicsMode::Blocks) DrawGraphics(screen);
-  if (screen.graphics_on) {
+  if (mode_ != GraphicsMode::Blocks && !drawn_) {
+    DrawGraphics(screen);
+    drawn_ = seen_valid_;
+  }
+  if (screen.graphics_on && summed_) {
+    // The halves are those of the last Build.
+  } else if (screen.graphics_on) {
+    summed_ = true;
     SumGraphicsQuarters(screen, *quarters_);
     CellHalves& next = built_->next_halves;
     MeanHalves(*quarters_, next);

@@ -48,6 +48,7 @@ struct TermFrame {
 struct CellHalves; // the mean colour of each half of each cell, in the source
 struct RowTexts;
 struct BuiltRows;
+struct SeenGraphics;
 
 class FrameBuilder {
 public:
@@ -93,6 +94,9 @@ private:
   // blinking characters or the cursor on it changed.
   std::unique_ptr<BuiltRows> built_;
   bool built_valid_ = false;
+  // The graphics (while on) of the last Build; rgb_ and halves_ drawn and summed from them.
+  std::unique_ptr<SeenGraphics> seen_;
+  bool seen_valid_ = false, drawn_ = false, summed_ = false;
 };
 
 } // namespace host::terminal

@@ -1,9 +1,11 @@
 #include "host/terminal/cell_frame.h"
 #include "pc98/text_cells.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace host::terminal {
 namespace {
@@ -253,8 +255,10 @@ TEST_F(CellFrameTest, ABuilderKeepingItsRowsGivesTheFrameAFreshOneGives) {
     int ambiguous = 1;
     GraphicsMode mode = GraphicsMode::Blocks;
     bool graphics_changed = true;
+    std::vector<std::uint8_t> last_picture;
+    std::uint64_t last_version = 0;
     for (int step = 0; step < 300; ++step) {
-      switch (pick(8)) {
+      switch (pick(9)) {
       case 0: // some text
         for (int k = pick(6); k >= 0; --k) {
           int row = pick(pc98::TextRows), column = pick(pc98::TextColumns - 1);
@@ -294,11 +298,16 @@ TEST_F(CellFrameTest, ABuilderKeepingItsRowsGivesTheFrameAFreshOneGives) {
         mode = modes[pick(3)];
         kept.SetGraphicsMode(mode);
         break;
+      case 7: // a colour of the palette
+        SetPalette(pick(16), pick(16), pick(16), pick(16));
+        graphics_changed = true;
+        break;
       default:
         break;
       }
       // Rephase reads the graphics of the last Build.
-      if (graphics_changed || pick(2) == 0)
+      bool build = graphics_changed || pick(2) == 0;
+      if (build)
         kept.Build(*screen_, phase, *frame_);
       else
         kept.Rephase(*screen_, phase, *frame_);
@@ -313,6 +322,16 @@ TEST_F(CellFrameTest, ABuilderKeepingItsRowsGivesTheFrameAFreshOneGives) {
               << "step " << step << ", depth " << depth << ", row " << row << ", column " << column;
       ASSERT_EQ(frame_->follows_blink, fresh_frame->follows_blink) << step;
       ASSERT_EQ(frame_->follows_cursor, fresh_frame->follows_cursor) << step;
+      // Where the graphics are an image, a Build's picture is the same, sent again whenever it
+      // changed.
+      if (mode == GraphicsMode::Blocks || !build) continue;
+      RgbPicture got = kept.Graphics(), want = fresh.Graphics();
+      ASSERT_EQ(std::memcmp(got.rgb, want.rgb, ScreenBytes), 0) << "picture at step " << step;
+      if (!last_picture.empty() && std::memcmp(got.rgb, last_picture.data(), ScreenBytes) != 0) {
+        ASSERT_NE(frame_->graphics_version, last_version) << "version at step " << step;
+      }
+      last_picture.assign(got.rgb, got.rgb + ScreenBytes);
+      last_version = frame_->graphics_version;
     }
   }
 }
