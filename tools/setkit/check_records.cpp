@@ -36,7 +36,10 @@ static_assert(UnscrambleByte(0xFF) == 0);
 
 class EntryChecker {
 public:
-  EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {}
+  EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {
+    // Every character of the longest screen laid out, with the game's own text around it.
+    placed_.reserve(TextSize + 3 * ChoiceSize + 32);
+  }
 
   void Run() {
     for (int i = 0; i < static_cast<int>(set_.entries.size()); ++i) {

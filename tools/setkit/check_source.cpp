@@ -44,6 +44,13 @@ bool HasOnlyCrLineEnds(std::string_view text) {
   return false;
 }
 
+// Positions first, first + 1, ... for `count` more bytes.
+void AppendPositions(std::vector<int>& where, int first, int count) {
+  std::size_t from = where.size();
+  where.resize(from + static_cast<std::size_t>(count));
+  std::iota(where.begin() + static_cast<std::ptrdiff_t>(from), where.end(), first);
+}
+
 // Where the next of the bytes the converter does not take as they are (CR, 1Ah, zero) stands,
 // from `from` on; `end` when there is none before it. Each byte's next place is looked for only
 // once the search has passed it, so a line is searched through once for each.
@@ -152,8 +159,10 @@ private:
     while (end > line.start && text_[end - 1] == '\r') --end; // part of the line end
     LineFacts f;
     f.entry.text.reserve(static_cast<std::size_t>(end - line.start));
-    f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
+    if (columns_) f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
     if (author_lines_) f.entry.lines.reserve(static_cast<std::size_t>(end - line.start));
+    // The bytes' own positions need no list until a byte before them has been dropped.
+    bool shifted = false;
     SpecialBytes special(text_, end);
     for (int k = line.start; k < end; ++k) {
       // The bytes up to the next special one are taken as they are, all at once.
@@ -164,17 +173,19 @@ private:
         if (columns_) {
           f.entry.where.insert(f.entry.where.end(), columns_->begin() + k,
                                columns_->begin() + plain);
-        } else {
-          std::size_t from = f.entry.where.size();
-          f.entry.where.resize(from + static_cast<std::size_t>(plain - k));
-          std::iota(f.entry.where.begin() + static_cast<std::ptrdiff_t>(from), f.entry.where.end(),
-                    k - line.start + 1);
+        } else if (shifted) {
+          AppendPositions(f.entry.where, k - line.start + 1, plain - k);
         }
         if (author_lines_)
           f.entry.lines.insert(f.entry.lines.end(), author_lines_->begin() + k,
                                author_lines_->begin() + plain);
         k = plain;
         if (k == end) break;
+      }
+      if (!columns_ && !shifted) {
+        shifted = true;
+        f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
+        AppendPositions(f.entry.where, 1, static_cast<int>(f.entry.text.size()));
       }
       char c = text_[k];
       if (c == '\r') {
