@@ -1,5 +1,8 @@
 #include "text/printable.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace text {
 namespace {
 
@@ -37,6 +40,18 @@ void AppendEscaped(unsigned char byte, std::string& out) {
 // Out of line so that the fuzz builds can leave this loop over every byte untraced; it decides
 // nothing.
 [[gnu::noinline]] std::size_t PlainRun(const char* s, std::size_t from, std::size_t end) {
+  // Eight bytes at a time while none is below 20h or above 7Eh; the word that has one is
+  // looked at byte by byte. Taking 20h from each byte sets the high bit of the lowest byte
+  // below it; adding 1 sets it in 7Fh, and the bytes from 80h on have it already.
+  constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  while (end - from >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + from, 8);
+    std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+    std::uint64_t above = ((w + ones) | w) & highs;
+    if ((below | above) != 0) break;
+    from += 8;
+  }
   for (; from < end; ++from) {
     auto b = static_cast<unsigned char>(s[from]);
     if (b < 0x20 || b >= 0x7F) break;

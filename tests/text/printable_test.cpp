@@ -29,6 +29,24 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscaped) {
   for (const auto& c : cases) EXPECT_EQ(text::Printable(c.in), c.out) << c.in;
 }
 
+// Runs are taken eight bytes at a time: the byte that ends one is found wherever it stands in
+// its word, and whichever of the bytes next to the printable range it is.
+TEST(Printable, PlainRunEndsAtTheFirstByteOutsidePrintableAscii) {
+  const char stops[] = {'\x1f', '\x7f', '\x80', '\xff', '\0', '\n'};
+  for (char stop : stops) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string s(20, '~');
+      s[0] = ' ';
+      s[at] = stop;
+      for (std::size_t from = 0; from <= at; ++from)
+        EXPECT_EQ(text::PlainRun(s.data(), from, s.size()), at) << int(stop) << " " << at;
+    }
+  }
+  std::string plain(19, ' ');
+  EXPECT_EQ(text::PlainRun(plain.data(), 3, plain.size()), plain.size());
+  EXPECT_EQ(text::PlainRun(plain.data(), 0, 11), 11u);
+}
+
 TEST(Printable, ALimitCutsBetweenCharacters) {
   EXPECT_EQ(text::Printable(std::string(10, 'x'), 4), "xxxx... (6 more bytes)");
   EXPECT_EQ(text::Printable("ab日本", 4), "ab... (6 more bytes)");

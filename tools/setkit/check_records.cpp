@@ -12,8 +12,10 @@
 #include "tools/setkit/sjis_text.h"
 #include "tools/setkit/wording.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 namespace setkit {
 
@@ -72,7 +74,8 @@ private:
     int offset;
     int count;
   };
-  std::vector<Finding> found_; // one record's, reused
+  std::vector<Finding> noted_; // one record's, each as met, reused
+  std::vector<Finding> found_; // the same, each kind and code once, reused
 
   const std::string& Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
@@ -152,12 +155,10 @@ private:
       Unassigned
     };
     const std::string& text = Text(record);
-    std::vector<Finding>& found = found_;
-    found.clear();
+    std::vector<Finding>& noted = noted_;
+    noted.clear();
     auto note = [&](int kind, std::uint16_t code, int offset) {
-      for (Finding& f : found)
-        if (f.kind == kind && f.code == code) return void(++f.count);
-      found.push_back({kind, code, offset, 1});
+      noted.push_back({kind, code, offset, 1});
     };
     for (int i = 0; i < static_cast<int>(text.size());) {
       // Printable ASCII, most of most records, is never at fault.
@@ -200,6 +201,22 @@ private:
       }
       }
     }
+    // Each kind of problem with each code once, counted, at its first place; in the order
+    // first met. Sorted rather than looked up, since a record of stray bytes has thousands.
+    std::vector<Finding>& found = found_;
+    found.clear();
+    std::sort(noted.begin(), noted.end(), [](const Finding& a, const Finding& b) {
+      return std::tie(a.kind, a.code, a.offset) < std::tie(b.kind, b.code, b.offset);
+    });
+    for (const Finding& n : noted) {
+      if (!found.empty() && found.back().kind == n.kind && found.back().code == n.code)
+        ++found.back().count;
+      else
+        found.push_back(n);
+    }
+    // One character makes one finding, so no two start at the same offset.
+    std::sort(found.begin(), found.end(),
+              [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     for (const Finding& f : found) {
       std::string at = At(record, f.offset);
       if (f.count > 1)
