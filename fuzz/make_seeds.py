@@ -262,10 +262,10 @@ def terminal_frames():
     rng = random.Random(3)
 
     # A screen: switches (graphics on, cursor shown), the cursor at 10, 5, its shape, the
-    # palette, then runs of cells (row, column, length less one, and four bytes a cell: the
-    # character, its attribute, a byte of the graphics under it).
+    # palette's colours 1 to 15, then runs of cells (row, column, length less one, and four
+    # bytes a cell: the character, its attribute, the graphics under it).
     def screen(flags, runs):
-        palette = bytes(rng.randrange(16) for _ in range(48))
+        palette = bytes(rng.randrange(16) for _ in range(45))
         body = b"".join(bytes([row, column, len(cells) - 1]) + b"".join(
             struct.pack("<HBB", word, attr, dots) for word, attr, dots in cells)
             for row, column, cells in runs)

@@ -49,8 +49,9 @@ void FillScreenInRuns(const std::uint8_t* data, std::size_t size, pc98::ScreenSn
   s.cursor.x = next() % pc98::TextColumns;
   s.cursor.y = next() % pc98::TextRows;
   s.cursor.shape = 1 + next() % 2;
-  for (auto& entry : s.palette)
-    for (auto& level : entry) level = next() & 0x0F;
+  // Colour 0 stays black, as the graphics are where nothing is drawn.
+  for (int entry = 1; entry < 16; ++entry)
+    for (auto& level : s.palette[entry]) level = next() & 0x0F;
   std::fill_n(s.chars, pc98::TextCells, BlankChar);
   std::fill_n(s.attrs, pc98::TextCells, BlankAttr);
   constexpr int CellHeight = 16;
@@ -63,10 +64,13 @@ void FillScreenInRuns(const std::uint8_t* data, std::size_t size, pc98::ScreenSn
       int cell = row * pc98::TextColumns + column + k;
       s.chars[cell] = static_cast<std::uint16_t>(next() | next() << 8);
       s.attrs[cell] = next();
-      // One raster of the cell in one plane: the byte's low two bits name the plane, its high
-      // four the raster, and the byte itself is the dots.
+      // The graphics under the cell in one plane: the byte's low two bits name the plane, the
+      // next two whether the cell's upper and lower halves show it, and the byte itself is the
+      // dots of each of their rasters.
       std::uint8_t dots = next();
-      s.planes[dots & 3][(row * CellHeight + (dots >> 4)) * pc98::TextColumns + column + k] = dots;
+      for (int raster = 0; raster < CellHeight; ++raster)
+        if (dots & (raster < CellHeight / 2 ? 4 : 8))
+          s.planes[dots & 3][(row * CellHeight + raster) * pc98::TextColumns + column + k] = dots;
     }
   }
 }

@@ -186,10 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::FillScreenInRuns(data, size, screen);
   builder.Build(screen, host::DisplayPhase{true, true}, frame);
-  // Drawn whole for one input in 8 and wherever the graphics are an image; for the rest the
+  // Drawn whole for one input in 16 and wherever the graphics are an image; for the rest the
   // terminal shows the blank screen already, as after a game's clear, and only what differs
   // from it is sent.
-  if (mode != GraphicsMode::Blocks || (hash >> 16) % 8 == 0) {
+  if (mode != GraphicsMode::Blocks || (hash >> 16) % 16 == 0) {
     show(top, left, true);
   } else {
     const Blank& blank = BlankFor(depth, ambiguous);
@@ -231,8 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Feed(model, out);
   }
   // Drawn whole again: after the notice, for one input in 4 that shows it; moved in the
-  // terminal to where it now stands, for one input in 8.
-  bool moved = hash % 8 == 0;
+  // terminal to where it now stands, for one input in 16.
+  bool moved = (hash >> 20) % 16 == 0;
   if (moved || (notice && (hash >> 14) % 4 == 0)) {
     int to_top = moved ? rows - Rows - top : top, to_left = moved ? columns - Columns - left : left;
     show(to_top, to_left, notice || to_top != top || to_left != left);
