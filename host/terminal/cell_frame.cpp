@@ -54,7 +54,8 @@ struct BuiltRows {
   bool graphics[pc98::TextRows]; // the graphics behind the row changed since it was built
   bool blink_shown = true;
   DrawnCursor cursor;
-  CellHalves next_halves; // a Build's graphics, compared with the last row by row
+  CellQuarters last_quarters; // the last Build's sums, compared row by row with the next
+  bool quarters_known = false;
 };
 
 namespace {
@@ -75,15 +76,14 @@ Rgb MeanOf(const QuarterSum& a, const QuarterSum& b) {
   return {(a.r + b.r + Half) / Dots, (a.g + b.g + Half) / Dots, (a.b + b.b + Half) / Dots};
 }
 
-void MeanHalves(const CellQuarters& quarters, Halves& out) {
-  for (int row = 0; row < pc98::TextRows; ++row)
-    for (int column = 0; column < pc98::TextColumns; ++column) {
-      const QuarterSum* q = quarters.sums[row][column];
-      out.half[row * 2][column] = MeanOf(q[UpperLeft], q[UpperRight]);
-      out.half[row * 2 + 1][column] = MeanOf(q[LowerLeft], q[LowerRight]);
-      out.side[row][column * 2] = MeanOf(q[UpperLeft], q[LowerLeft]);
-      out.side[row][column * 2 + 1] = MeanOf(q[UpperRight], q[LowerRight]);
-    }
+void MeanHalvesOfRow(const CellQuarters& quarters, int row, Halves& out) {
+  for (int column = 0; column < pc98::TextColumns; ++column) {
+    const QuarterSum* q = quarters.sums[row][column];
+    out.half[row * 2][column] = MeanOf(q[UpperLeft], q[UpperRight]);
+    out.half[row * 2 + 1][column] = MeanOf(q[LowerLeft], q[LowerRight]);
+    out.side[row][column * 2] = MeanOf(q[UpperLeft], q[LowerLeft]);
+    out.side[row][column * 2 + 1] = MeanOf(q[UpperRight], q[LowerRight]);
+  }
 }
 
 class RowBuilder {
@@ -235,27 +235,28 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
     DrawGraphics(screen);
     drawn_ = seen_valid_;
   }
+  BuiltRows& built = *built_;
   if (screen.graphics_on && summed_) {
     // The halves are those of the last Build.
   } else if (screen.graphics_on) {
     summed_ = true;
     SumGraphicsQuarters(screen, *quarters_);
-    CellHalves& next = built_->next_halves;
-    MeanHalves(*quarters_, next);
+    // The means only of rows whose sums changed.
     for (int row = 0; row < pc98::TextRows; ++row) {
-      bool same =
-          std::memcmp(next.half[row * 2], halves_->half[row * 2], sizeof next.half[0] * 2) == 0 &&
-          std::memcmp(next.side[row], halves_->side[row], sizeof next.side[0]) == 0;
-      if (same) continue;
-      std::memcpy(halves_->half[row * 2], next.half[row * 2], sizeof next.half[0] * 2);
-      std::memcpy(halves_->side[row], next.side[row], sizeof next.side[0]);
-      built_->graphics[row] = true;
+      if (built.quarters_known && std::memcmp(quarters_->sums[row], built.last_quarters.sums[row],
+                                              sizeof quarters_->sums[row]) == 0)
+        continue;
+      MeanHalvesOfRow(*quarters_, row, *halves_);
+      std::memcpy(built.last_quarters.sums[row], quarters_->sums[row], sizeof quarters_->sums[row]);
+      built.graphics[row] = true;
     }
+    built.quarters_known = true;
     halves_dark_ = false;
   } else if (!halves_dark_) {
     *halves_ = CellHalves{};
     halves_dark_ = true;
-    std::fill_n(built_->graphics, pc98::TextRows, true);
+    built.quarters_known = false;
+    std::fill_n(built.graphics, pc98::TextRows, true);
   }
   Rephase(screen, phase, out);
 }
