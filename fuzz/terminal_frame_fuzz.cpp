@@ -46,10 +46,11 @@ void CheckShape(const TermFrame& f) {
 // without a background of its own, a sixel image is in the cell (its first `image_rows` rows).
 void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left, GraphicsMode mode,
                 int image_rows) {
-  for (int r = 0; r < Rows; ++r)
+  for (int r = 0; r < Rows; ++r) {
+    const ModelCell* shown = model.Row(top + r) + left;
     for (int c = 0; c < Columns; ++c) {
       const TermCell& want = f.cells[r][c];
-      const ModelCell& got = model.At(top + r, left + c);
+      const ModelCell& got = shown[c];
       if (want.picture && mode == GraphicsMode::Kitty) {
         FUZZ_CHECK(got.width == 1 && got.cp == U' ' && !got.mark && !got.underline);
         FUZZ_CHECK(!got.bg_set);
@@ -74,6 +75,7 @@ void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left,
       FUZZ_CHECK(got.underline == want.underline);
       if (want.cp != U' ' || want.underline) FUZZ_CHECK(got.fg_set && got.fg == want.fg);
     }
+  }
 }
 
 // The blank screen a game leaves, as built for a terminal, and as the terminal shows it once
@@ -141,12 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Work that costs a whole frame is chosen by the input's bytes for some inputs only, so that
   // an input run alone does what it did in a long run.
   const std::uint32_t hash = fuzz::Hash(data, size);
-  // The graphics as an image for one input in 64: kitty's, or sixel's in cells of a few dots
-  // (each of its dots costs, and the cell's size is the terminal's to say).
-  GraphicsMode mode = (hash >> 5) % 64 != 0 ? GraphicsMode::Blocks
-                      : hash >> 11 & 1      ? GraphicsMode::Sixel
-                                            : GraphicsMode::Kitty;
-  int cell_width = 1 + (hash >> 12) % 2, cell_height = 2 + (hash >> 13) % 2;
+  // The graphics as an image for one input in 256, as one costs what ten inputs of cells do:
+  // kitty's, or sixel's in cells of a few dots (each of its dots costs, and the cell's size is
+  // the terminal's to say).
+  GraphicsMode mode = (hash >> 5) % 256 != 0 ? GraphicsMode::Blocks
+                      : hash >> 24 & 1       ? GraphicsMode::Sixel
+                                             : GraphicsMode::Kitty;
+  int cell_width = 1 + (hash >> 25) % 2, cell_height = 2 + (hash >> 26) % 2;
 
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;

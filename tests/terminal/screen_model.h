@@ -31,6 +31,7 @@ public:
 
   void Feed(std::string_view bytes);
   const ModelCell& At(int row, int column) const { return cells_[row * columns_ + column]; }
+  const ModelCell* Row(int row) const { return cells_.data() + row * columns_; }
   // For a test that starts from a screen the terminal is known to show: `count` cells from
   // `row`, `column` on.
   void Set(int row, int column, const ModelCell* cells, int count) {
