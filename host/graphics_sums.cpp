@@ -22,10 +22,25 @@ constexpr int PairsInQuarter = 8 * 2; // eight rasters of two pairs
 constexpr int WordBytes = 8;
 static_assert(pc98::TextColumns % WordBytes == 0, "a raster of a row is whole words");
 
+constexpr int RowBytes = pc98::TextColumns * CellHeight; // a row of cells in one plane
+
+// Whether no dot is set under a row of cells in any plane, as under most rows of most screens.
+bool RowClear(const pc98::ScreenSnapshot& screen, int offset) {
+  static constexpr std::uint8_t Clear[RowBytes] = {};
+  for (const auto& plane : screen.planes)
+    if (std::memcmp(plane + offset, Clear, RowBytes) != 0) return false;
+  return true;
+}
+
 std::uint64_t Word(const std::uint8_t* plane, int offset) {
   std::uint64_t w;
   std::memcpy(&w, plane + offset, sizeof w);
   return w;
+}
+
+QuarterSum Lanes(std::uint64_t s) {
+  return {static_cast<std::uint16_t>(s & 0xFFFF), static_cast<std::uint16_t>(s >> 16 & 0xFFFF),
+          static_cast<std::uint16_t>(s >> 32 & 0xFFFF)};
 }
 
 } // namespace
@@ -52,6 +67,12 @@ void SumGraphicsQuarters(const pc98::ScreenSnapshot& screen, CellQuarters& out) 
   for (int row = 0; row < pc98::TextRows; ++row) {
     std::uint64_t sums[pc98::TextColumns][4];
     std::fill_n(&sums[0][0], pc98::TextColumns * 4, clear * PairsInQuarter);
+    if (RowClear(screen, offset)) {
+      offset += RowBytes;
+      for (int column = 0; column < pc98::TextColumns; ++column)
+        for (int q = 0; q < 4; ++q) out.sums[row][column][q] = Lanes(sums[column][q]);
+      continue;
+    }
     for (int raster = 0; raster < CellHeight; ++raster) {
       int left = raster < CellHeight / 2 ? UpperLeft : LowerLeft;
       for (int column = 0; column < pc98::TextColumns; column += WordBytes, offset += WordBytes) {
@@ -76,12 +97,7 @@ void SumGraphicsQuarters(const pc98::ScreenSnapshot& screen, CellQuarters& out) 
       }
     }
     for (int column = 0; column < pc98::TextColumns; ++column)
-      for (int q = 0; q < 4; ++q) {
-        std::uint64_t s = sums[column][q];
-        out.sums[row][column][q] = {static_cast<std::uint16_t>(s & 0xFFFF),
-                                    static_cast<std::uint16_t>(s >> 16 & 0xFFFF),
-                                    static_cast<std::uint16_t>(s >> 32 & 0xFFFF)};
-      }
+      for (int q = 0; q < 4; ++q) out.sums[row][column][q] = Lanes(sums[column][q]);
   }
 }
 

@@ -27,7 +27,14 @@ void ScreenModel::Reset(int columns, int rows, int ambiguous) {
   fresh.columns_ = columns;
   fresh.rows_ = rows;
   fresh.cells_.swap(cells_);
-  fresh.cells_.assign(static_cast<std::size_t>(columns * rows), ModelCell{});
+  // A row made cell by cell, copied whole to the rest: a fuzz target resets the model for
+  // every input.
+  fresh.cells_.resize(static_cast<std::size_t>(columns * rows));
+  if (rows > 0) {
+    std::fill_n(fresh.cells_.begin(), columns, ModelCell{});
+    for (int row = 1; row < rows; ++row)
+      std::copy_n(fresh.cells_.begin(), columns, fresh.cells_.begin() + row * columns);
+  }
   *this = std::move(fresh);
 }
 
