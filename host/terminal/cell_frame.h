@@ -31,8 +31,15 @@ struct TermCell {
   // through which the image shows.
   bool picture = false;
   bool default_bg = false;
-  bool operator==(const TermCell&) const = default;
+  // Every field, as a defaulted comparison would, in one test instead of eight: the writer
+  // compares every cell of every frame with the one before.
+  bool operator==(const TermCell& o) const {
+    return ((cp ^ o.cp) | (fg ^ o.fg) | (bg ^ o.bg) | (mark ^ o.mark) |
+            static_cast<std::uint32_t>((width ^ o.width) | (underline ^ o.underline) |
+                                       (picture ^ o.picture) | (default_bg ^ o.default_bg))) == 0;
+  }
 };
+static_assert(sizeof(TermCell) == 24, "a field added to TermCell is compared too");
 
 struct TermFrame {
   TermCell cells[pc98::TextRows][pc98::TextColumns];

@@ -336,5 +336,21 @@ TEST_F(CellFrameTest, ABuilderKeepingItsRowsGivesTheFrameAFreshOneGives) {
   }
 }
 
+// The writer sends a cell again only where it differs from the one shown: in any one field.
+TEST(TermCell, DiffersInEveryField) {
+  const TermCell cell{U'A', 1, false, 0x123456, 0x654321, 0, false, false};
+  TermCell changed[8] = {cell, cell, cell, cell, cell, cell, cell, cell};
+  changed[0].cp = U'B';
+  changed[1].width = 2;
+  changed[2].underline = true;
+  changed[3].fg = 0x123457;
+  changed[4].bg = 0x654320;
+  changed[5].mark = U'\u3099';
+  changed[6].picture = true;
+  changed[7].default_bg = true;
+  EXPECT_EQ(cell, TermCell(cell));
+  for (const TermCell& c : changed) EXPECT_NE(c, cell);
+}
+
 } // namespace
 } // namespace host::terminal
