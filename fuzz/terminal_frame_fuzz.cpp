@@ -28,9 +28,13 @@ using testing_terminal::ScreenModel;
 
 constexpr int Columns = pc98::TextColumns, Rows = pc98::TextRows;
 
+// The harness's own loops over every cell of every frame it checks, which read only the frame
+// and the model, neither of them the code under test, are not instrumented by the sanitizers.
+#define HARNESS_LOOP __attribute__((no_sanitize("address", "undefined")))
+
 // A frame the writer can be given: the right half of a wide character stands right after its
 // left half, and nowhere else.
-void CheckShape(const TermFrame& f) {
+HARNESS_LOOP void CheckShape(const TermFrame& f) {
   for (int r = 0; r < Rows; ++r)
     for (int c = 0; c < Columns; ++c) {
       const TermCell& cell = f.cells[r][c];
@@ -44,8 +48,8 @@ void CheckShape(const TermFrame& f) {
 // shows no foreground, so whatever foreground it has is not compared. Where it shows the
 // graphics as an image, a picture cell is the image's: a kitty image shows through a space
 // without a background of its own, a sixel image is in the cell (its first `image_rows` rows).
-void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left, GraphicsMode mode,
-                int image_rows) {
+HARNESS_LOOP void CheckShows(const ScreenModel& model, const TermFrame& f, int top, int left,
+                             GraphicsMode mode, int image_rows) {
   for (int r = 0; r < Rows; ++r) {
     const ModelCell* shown = model.Row(top + r) + left;
     for (int c = 0; c < Columns; ++c) {

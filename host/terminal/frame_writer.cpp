@@ -5,6 +5,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -178,6 +179,9 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
   for (int r = 0; r < pc98::TextRows; ++r) {
     const TermCell* cells = frame.cells[r];
     const TermCell* before = last_->cells[r];
+    // A row copied as it was, byte for byte, as the builder copies the rows it need not build
+    // again, has nothing to send; any other is compared cell by cell.
+    if (!all_text && std::memcmp(cells, before, sizeof frame.cells[r]) == 0) continue;
     for (int c = 0; c < pc98::TextColumns; ++c) {
       const TermCell& cell = cells[c];
       if (cell.width == 0) continue; // the right half of a wide character, sent with it
