@@ -92,9 +92,13 @@ public:
              TermCell* out)
       : depth_(depth), ambiguous_(ambiguous), mode_(mode), halves_(halves), row_(row), out_(out) {}
 
+  // The colour of the cell before, most often, is not looked up again.
   TermColour Colour(const Rgb& c) const {
-    return MakeTermColour(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-                          static_cast<std::uint8_t>(c.b), depth_);
+    if (c.r == last_rgb_.r && c.g == last_rgb_.g && c.b == last_rgb_.b) return last_colour_;
+    last_rgb_ = c;
+    last_colour_ = MakeTermColour(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                  static_cast<std::uint8_t>(c.b), depth_);
+    return last_colour_;
   }
   Rgb Graphics(int column) const {
     return Mean(halves_.Top(row_, column), halves_.Bottom(row_, column));
@@ -206,6 +210,8 @@ private:
   const Halves& halves_;
   int row_;
   TermCell* out_;
+  mutable Rgb last_rgb_{-1, -1, -1};
+  mutable TermColour last_colour_ = 0;
 };
 
 } // namespace
