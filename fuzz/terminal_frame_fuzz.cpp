@@ -204,9 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 0; r < Rows; ++r) model.Set(top + r, left, blank.shown[r], Columns);
     show(top, left, false);
   }
-  // For one input in 4, another phase of the same screen first, alone; for the rest the next
-  // step turns the phase as it changes the text.
-  bool phase_alone = (hash >> 3) % 4 == 0;
+  // For one input in 4, another phase of the same screen first, alone, and back with the next
+  // step; for another the next step turns the phase as it changes the text; for the rest the
+  // text changes alone.
+  int turns = (hash >> 3) % 4;
+  bool phase_alone = turns == 0, phase_kept = turns >= 2;
   if (phase_alone) {
     builder.Rephase(screen, host::DisplayPhase{false, false}, frame);
     show(top, left, false);
@@ -229,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   screen.cursor.x = next() % Columns;
   screen.cursor.y = next() % Rows;
-  builder.Rephase(screen, host::DisplayPhase{phase_alone, false}, frame);
+  builder.Rephase(screen, host::DisplayPhase{phase_alone || phase_kept, phase_kept}, frame);
   show(top, left, false);
 
   if (notice) {
