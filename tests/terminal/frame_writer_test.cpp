@@ -158,6 +158,23 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
   EXPECT_EQ(out, "\x1b[?2026h\x1b[4;8H\x1b[38;2;255;255;255mQ\x1b[?2026l");
 }
 
+// A terminal known to show a frame already gets only what differs from it, from a cursor and
+// colours it cannot know.
+TEST(FrameWriter, AFrameAssumedShownIsNotSentAgain) {
+  FrameWriter writer(ColourDepth::TrueColour);
+  auto frame = std::make_unique<TermFrame>();
+  frame->cells[0][0] = {U'A', 1, false, 0xFFFFFF, 0x000077};
+  writer.AssumeShown(*frame, 2, 3);
+  std::string out;
+  writer.Write(*frame, 2, 3, out);
+  EXPECT_EQ(out, "");
+
+  frame->cells[3][7] = {U'Q', 1, false, 0xFFFFFF, 0};
+  writer.Write(*frame, 2, 3, out);
+  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "not drawn whole";
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[6;11H\x1b[24;38;2;255;255;255;48;2;0;0;0mQ\x1b[?2026l");
+}
+
 TEST(FrameWriter, ANewPlaceOrAnInvalidatedScreenIsDrawnWhole) {
   FrameWriter writer(ColourDepth::Palette256);
   auto frame = std::make_unique<TermFrame>();
