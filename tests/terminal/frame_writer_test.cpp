@@ -1,6 +1,7 @@
 #include "host/terminal/frame_writer.h"
 #include "screen_model.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -173,6 +174,28 @@ TEST(FrameWriter, AFrameAssumedShownIsNotSentAgain) {
   writer.Write(*frame, 2, 3, out);
   EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "not drawn whole";
   EXPECT_EQ(out, "\x1b[?2026h\x1b[6;11H\x1b[24;38;2;255;255;255;48;2;0;0;0mQ\x1b[?2026l");
+}
+
+// Cells the same in every field are the same cells, whatever the bytes between their fields
+// hold; a row that differs only there sends nothing, one that differs in a field sends that.
+TEST(FrameWriter, CellsAreComparedByTheirFieldsAlone) {
+  FrameWriter writer(ColourDepth::TrueColour);
+  auto frame = std::make_unique<TermFrame>();
+  std::string out;
+  writer.Write(*frame, 0, 0, out);
+  auto bytes = [&](int r, int c) { return reinterpret_cast<unsigned char*>(&frame->cells[r][c]); };
+  bytes(5, 9)[offsetof(TermCell, underline) + 1] ^= 0xFF;  // the gap before fg
+  bytes(6, 0)[offsetof(TermCell, default_bg) + 1] ^= 0xFF; // the gap at the end
+  out.clear();
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_EQ(out, "") << "only the gaps changed";
+
+  bytes(6, 2)[offsetof(TermCell, default_bg) + 1] ^= 0xFF;
+  frame->cells[6][2].cp = U'Q';
+  frame->cells[6][2].fg = 0xFFFFFF;
+  out.clear();
+  writer.Write(*frame, 0, 0, out);
+  EXPECT_EQ(out, "\x1b[?2026h\x1b[7;3H\x1b[38;2;255;255;255mQ\x1b[?2026l");
 }
 
 TEST(FrameWriter, ANewPlaceOrAnInvalidatedScreenIsDrawnWhole) {
