@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <tuple>
 
 namespace setkit {
 
@@ -38,10 +37,7 @@ static_assert(UnscrambleByte(0xFF) == 0);
 
 class EntryChecker {
 public:
-  EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {
-    // Every character of the longest screen laid out, with the game's own text around it.
-    placed_.reserve(TextSize + 3 * ChoiceSize + 32);
-  }
+  EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {}
 
   void Run() {
     for (int i = 0; i < static_cast<int>(set_.entries.size()); ++i) {
@@ -74,8 +70,8 @@ private:
     int offset;
     int count;
   };
-  std::vector<Finding> noted_; // one record's, each as met, reused
-  std::vector<Finding> found_; // the same, each kind and code once, reused
+  std::vector<std::uint64_t> noted_; // one record's, each as met, reused
+  std::vector<Finding> found_;       // the same, each kind and code once, reused
 
   const std::string& Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
@@ -155,10 +151,12 @@ private:
       Unassigned
     };
     const std::string& text = Text(record);
-    std::vector<Finding>& noted = noted_;
+    // Each as met, as kind, code and offset in one number, which sorts in that order.
+    std::vector<std::uint64_t>& noted = noted_;
     noted.clear();
     auto note = [&](int kind, std::uint16_t code, int offset) {
-      noted.push_back({kind, code, offset, 1});
+      noted.push_back(std::uint64_t(kind) << 48 | std::uint64_t(code) << 32 |
+                      static_cast<std::uint32_t>(offset));
     };
     for (int i = 0; i < static_cast<int>(text.size());) {
       // Printable ASCII, most of most records, is never at fault.
@@ -205,14 +203,16 @@ private:
     // first met. Sorted rather than looked up, since a record of stray bytes has thousands.
     std::vector<Finding>& found = found_;
     found.clear();
-    std::sort(noted.begin(), noted.end(), [](const Finding& a, const Finding& b) {
-      return std::tie(a.kind, a.code, a.offset) < std::tie(b.kind, b.code, b.offset);
-    });
-    for (const Finding& n : noted) {
-      if (!found.empty() && found.back().kind == n.kind && found.back().code == n.code)
+    std::sort(noted.begin(), noted.end());
+    std::uint64_t last = 0;
+    for (std::uint64_t n : noted) {
+      if (!found.empty() && n >> 32 == last) {
         ++found.back().count;
-      else
-        found.push_back(n);
+        continue;
+      }
+      last = n >> 32;
+      found.push_back({static_cast<int>(n >> 48), static_cast<std::uint16_t>(n >> 32),
+                       static_cast<int>(n & 0xFFFFFFFF), 1});
     }
     // One character makes one finding, so no two start at the same offset.
     std::sort(found.begin(), found.end(),
