@@ -5,8 +5,6 @@
 #include "tools/setkit/wording.h"
 
 #include <cstdint>
-#include <cstring>
-#include <numeric>
 
 namespace setkit {
 
@@ -118,22 +116,6 @@ Utf8Conversion ConvertUtf8Source(std::string_view utf8) {
     conv.columns.push_back(column);
   };
   while (i < static_cast<int>(utf8.size())) {
-    // Printable ASCII up to an escape goes over as it is, a column a byte.
-    auto plain =
-        static_cast<int>(text::PlainRun(utf8.data(), static_cast<std::size_t>(i), utf8.size()));
-    if (const void* escape =
-            std::memchr(utf8.data() + i, '\\', static_cast<std::size_t>(plain - i)))
-      plain = static_cast<int>(static_cast<const char*>(escape) - utf8.data());
-    if (plain > i) {
-      conv.sjis.append(utf8.data() + i, static_cast<std::size_t>(plain - i));
-      std::size_t from = conv.columns.size();
-      conv.columns.resize(from + static_cast<std::size_t>(plain - i));
-      std::iota(conv.columns.begin() + static_cast<std::ptrdiff_t>(from), conv.columns.end(),
-                column);
-      column += plain - i;
-      i = plain;
-      continue;
-    }
     char c = utf8[i];
     if (c == '\n' || (c == '\r' && i + 1 < static_cast<int>(utf8.size()) && utf8[i + 1] == '\n')) {
       put('\r');
