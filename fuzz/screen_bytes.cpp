@@ -3,6 +3,20 @@
 #include <algorithm>
 
 namespace fuzz {
+namespace {
+
+// The screen's switches from one byte: exited, graphics shown, function-key row, keyboard
+// hooked, the graphic charger's mode, the cursor shown.
+void SetSwitches(std::uint8_t flags, pc98::ScreenSnapshot& s) {
+  s.exited = flags & 1;
+  s.graphics_on = flags & 2;
+  s.fkey_line = flags & 4;
+  s.keyboard_hooked = flags & 8;
+  s.grcg = static_cast<pc98::GrcgMode>(flags >> 4 & 1 ? 1 + (flags >> 5 & 1) : 0);
+  s.cursor.visible = flags & 0x80;
+}
+
+} // namespace
 
 void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
   std::size_t at = 0;
@@ -13,13 +27,7 @@ void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot
     for (auto& level : entry) level = next() & 0x0F;
   for (auto& plane : s.planes)
     for (int i = 0; i < pc98::PlaneVisible; i += 97) plane[i] = next();
-  std::uint8_t flags = next();
-  s.exited = flags & 1;
-  s.graphics_on = flags & 2;
-  s.fkey_line = flags & 4;
-  s.keyboard_hooked = flags & 8;
-  s.grcg = static_cast<pc98::GrcgMode>(flags >> 4 & 1 ? 1 + (flags >> 5 & 1) : 0);
-  s.cursor.visible = flags & 0x80;
+  SetSwitches(next(), s);
   s.status = static_cast<std::int8_t>(next());
   s.time_ms = static_cast<std::int64_t>(next()) << 40 | next();
   s.cursor.x = next() % pc98::TextColumns;
@@ -31,21 +39,11 @@ void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot
   s.console.bottom = s.console.top + next() % (pc98::TextRows - s.console.top + 1);
 }
 
-} // namespace fuzz
-
-namespace fuzz {
-
 void FillScreenInRuns(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
   std::size_t at = 0;
   auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
   s = pc98::ScreenSnapshot{};
-  std::uint8_t flags = next();
-  s.exited = flags & 1;
-  s.graphics_on = flags & 2;
-  s.fkey_line = flags & 4;
-  s.keyboard_hooked = flags & 8;
-  s.grcg = static_cast<pc98::GrcgMode>(flags >> 4 & 1 ? 1 + (flags >> 5 & 1) : 0);
-  s.cursor.visible = flags & 0x80;
+  SetSwitches(next(), s);
   s.cursor.x = next() % pc98::TextColumns;
   s.cursor.y = next() % pc98::TextRows;
   s.cursor.shape = 1 + next() % 2;

@@ -55,7 +55,6 @@ struct BuiltRows {
   bool blink_shown = true;
   DrawnCursor cursor;
   CellQuarters last_quarters; // the last Build's sums, compared row by row with the next
-  bool quarters_known = false;
 };
 
 namespace {
@@ -249,19 +248,17 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
     SumGraphicsQuarters(screen, *quarters_);
     // The means only of rows whose sums changed.
     for (int row = 0; row < pc98::TextRows; ++row) {
-      if (built.quarters_known && std::memcmp(quarters_->sums[row], built.last_quarters.sums[row],
-                                              sizeof quarters_->sums[row]) == 0)
+      if (!halves_dark_ && std::memcmp(quarters_->sums[row], built.last_quarters.sums[row],
+                                       sizeof quarters_->sums[row]) == 0)
         continue;
       MeanHalvesOfRow(*quarters_, row, *halves_);
       std::memcpy(built.last_quarters.sums[row], quarters_->sums[row], sizeof quarters_->sums[row]);
       built.graphics[row] = true;
     }
-    built.quarters_known = true;
     halves_dark_ = false;
   } else if (!halves_dark_) {
     *halves_ = CellHalves{};
     halves_dark_ = true;
-    built.quarters_known = false;
     std::fill_n(built.graphics, pc98::TextRows, true);
   }
   Rephase(screen, phase, out);
