@@ -15,31 +15,43 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace host::terminal {
 
+// The fields leave no byte between them, so that cells equal in every field are equal byte for
+// byte: the writer passes over a row the same as the one shown with one memcmp.
 struct TermCell {
   char32_t cp = U' ';
-  std::uint8_t width = 1; // 2 for a wide character, whose right cell then has width 0
-  bool underline = false;
   TermColour fg = 0; // 0 in a blank cell without underline, which shows no foreground
   TermColour bg = 0;
-  char32_t mark = 0; // a combining mark sent after `cp`, 0 for none
+  char32_t mark = 0;      // a combining mark sent after `cp`, 0 for none
+  std::uint8_t width = 1; // 2 for a wide character, whose right cell then has width 0
+  bool underline = false;
   // Where the terminal shows the graphics as an image: a cell of the image alone (its blocks
   // for where the image does not reach), and a cell whose background is the terminal's own,
   // through which the image shows.
   bool picture = false;
   bool default_bg = false;
+
+  constexpr TermCell() = default;
+  // The character and its looks, in the order a cell is read.
+  constexpr TermCell(char32_t cp, std::uint8_t width, bool underline, TermColour fg, TermColour bg,
+                     char32_t mark = 0, bool picture = false, bool default_bg = false)
+      : cp(cp), fg(fg), bg(bg), mark(mark), width(width), underline(underline), picture(picture),
+        default_bg(default_bg) {}
+
   // Every field, as a defaulted comparison would, in one test instead of eight: the writer
-  // compares every cell of every frame with the one before.
+  // compares every cell of a row that changed with the one before.
   bool operator==(const TermCell& o) const {
     return ((cp ^ o.cp) | (fg ^ o.fg) | (bg ^ o.bg) | (mark ^ o.mark) |
             static_cast<std::uint32_t>((width ^ o.width) | (underline ^ o.underline) |
                                        (picture ^ o.picture) | (default_bg ^ o.default_bg))) == 0;
   }
 };
-static_assert(sizeof(TermCell) == 24, "a field added to TermCell is compared too");
+static_assert(sizeof(TermCell) == 20, "a field added to TermCell is compared too");
+static_assert(std::has_unique_object_representations_v<TermCell>, "no byte outside the fields");
 
 struct TermFrame {
   TermCell cells[pc98::TextRows][pc98::TextColumns];

@@ -2,6 +2,7 @@
 #include "screen_model.h"
 
 #include <cstddef>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -176,21 +177,34 @@ TEST(FrameWriter, AFrameAssumedShownIsNotSentAgain) {
   EXPECT_EQ(out, "\x1b[?2026h\x1b[6;11H\x1b[24;38;2;255;255;255;48;2;0;0;0mQ\x1b[?2026l");
 }
 
-// Cells the same in every field are the same cells, whatever the bytes between their fields
-// hold; a row that differs only there sends nothing, one that differs in a field sends that.
+// Cells the same in every field are the same cells, whatever their memory held before the
+// fields were set; a row of such cells sends nothing, one that differs in a field sends that.
 TEST(FrameWriter, CellsAreComparedByTheirFieldsAlone) {
   FrameWriter writer(ColourDepth::TrueColour);
   auto frame = std::make_unique<TermFrame>();
   std::string out;
   writer.Write(*frame, 0, 0, out);
-  auto bytes = [&](int r, int c) { return reinterpret_cast<unsigned char*>(&frame->cells[r][c]); };
-  bytes(5, 9)[offsetof(TermCell, underline) + 1] ^= 0xFF;  // the gap before fg
-  bytes(6, 0)[offsetof(TermCell, default_bg) + 1] ^= 0xFF; // the gap at the end
+  auto set_by_fields = [&](int r) {
+    std::memset(static_cast<void*>(frame->cells[r]), 0xA5, sizeof frame->cells[r]);
+    for (TermCell& cell : frame->cells[r]) {
+      const TermCell blank;
+      cell.cp = blank.cp;
+      cell.fg = blank.fg;
+      cell.bg = blank.bg;
+      cell.mark = blank.mark;
+      cell.width = blank.width;
+      cell.underline = blank.underline;
+      cell.picture = blank.picture;
+      cell.default_bg = blank.default_bg;
+    }
+  };
+  set_by_fields(5);
+  set_by_fields(6);
   out.clear();
   writer.Write(*frame, 0, 0, out);
-  EXPECT_EQ(out, "") << "only the gaps changed";
+  EXPECT_EQ(out, "") << "every field as shown";
 
-  bytes(6, 2)[offsetof(TermCell, default_bg) + 1] ^= 0xFF;
+  set_by_fields(6);
   frame->cells[6][2].cp = U'Q';
   frame->cells[6][2].fg = 0xFFFFFF;
   out.clear();
