@@ -9,6 +9,7 @@
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace setkit {
@@ -33,8 +34,18 @@ constexpr char32_t KeptOffRowEnd[] = {
     U'〖', U'〝', U'‘',  U'“',  U'｟', U'｢',  U'(',  U'[',  U'{',
 };
 
-bool In(char32_t cp, const char32_t* set, std::size_t n) {
-  return std::find(set, set + n, cp) != set + n;
+// The same, sorted, for a search that takes a handful of steps rather than one for each entry.
+template <std::size_t N> constexpr std::array<char32_t, N> Sorted(const char32_t (&set)[N]) {
+  std::array<char32_t, N> out;
+  std::copy(set, set + N, out.begin());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+constexpr auto RowStartSorted = Sorted(KeptOffRowStart);
+constexpr auto RowEndSorted = Sorted(KeptOffRowEnd);
+
+template <std::size_t N> bool In(char32_t cp, const std::array<char32_t, N>& set) {
+  return std::binary_search(set.begin(), set.end(), cp);
 }
 
 char32_t UnicodeOf(const PlacedChar& c) {
@@ -58,32 +69,32 @@ std::string Bytes(const PlacedChar& c) {
 }
 
 // One row of the window as it reads: the characters on it in column order, blanks where
-// nothing was written.
-std::string RowText(const std::vector<PlacedChar>& placed, int row) {
+// nothing was written. The cursor never goes up, so the row's characters stand together in
+// `placed`, around placed[at], which is on it.
+std::string RowText(const std::vector<PlacedChar>& placed, int at) {
+  const PlacedChar* p = placed.data();
+  int row = p[at].row, from = at, to = at + 1, end = static_cast<int>(placed.size());
+  while (from > 0 && p[from - 1].row == row) --from;
+  while (to < end && p[to].row == row) ++to;
+  bool in_order = true; // as written left to right, the common case: nothing to sort
+  for (int k = from + 1; k < to && in_order; ++k) in_order = p[k].column > p[k - 1].column;
   std::vector<const PlacedChar*> on;
-  for (const PlacedChar& c : placed)
-    if (c.row == row) on.push_back(&c);
-  std::sort(on.begin(), on.end(),
-            [](const PlacedChar* a, const PlacedChar* b) { return a->column < b->column; });
+  if (!in_order) {
+    on.reserve(static_cast<std::size_t>(to - from));
+    for (int k = from; k < to; ++k) on.push_back(&p[k]);
+    std::sort(on.begin(), on.end(),
+              [](const PlacedChar* a, const PlacedChar* b) { return a->column < b->column; });
+  }
   std::string out;
   int column = 1;
-  for (const PlacedChar* c : on) {
+  for (int k = 0; k < to - from; ++k) {
+    const PlacedChar* c = in_order ? &p[from + k] : on[static_cast<std::size_t>(k)];
     if (c->column < column) continue; // written over; the later write is what shows
     out.append(static_cast<std::size_t>(c->column - column), ' ');
-    out += Bytes(*c);
+    out.append(c->bytes, static_cast<std::size_t>(c->length));
     column = c->column + c->width;
   }
   return out;
-}
-
-// The characters of one piece, in the order written: a piece is written in one go, so its
-// characters stand together.
-std::span<const PlacedChar> PieceOf(const std::vector<PlacedChar>& placed, int piece) {
-  auto first = std::find_if(placed.begin(), placed.end(),
-                            [&](const PlacedChar& c) { return c.piece == piece; });
-  auto last =
-      std::find_if(first, placed.end(), [&](const PlacedChar& c) { return c.piece != piece; });
-  return {first, last};
 }
 
 // The word of half-width letters and digits around the break between chars[k - 1] and
@@ -107,32 +118,43 @@ std::string WordAcross(std::span<const PlacedChar> chars, int k, int row_columns
   return out;
 }
 
-void FindIn(const std::vector<PlacedChar>& placed, int piece, int record, int scroll,
-            int row_columns, std::vector<BadBreak>& found) {
-  std::span<const PlacedChar> chars = PieceOf(placed, piece);
-  for (int k = 1; k < static_cast<int>(chars.size()); ++k) {
-    const PlacedChar &a = chars[k - 1], &b = chars[k];
+// The bad breaks of every piece of `placed` other than the game's own text, piece p being
+// record first_record + p. A piece is written in one go, so its characters stand together, and
+// the pieces come in order: one pass over every character finds where a row ends inside one.
+void FindIn(const std::vector<PlacedChar>& placed, int first_record, int scroll, int row_columns,
+            std::vector<BadBreak>& found) {
+  const PlacedChar* p = placed.data();
+  const int n = static_cast<int>(placed.size());
+  int from = 0, to = 0; // the piece of the break last looked at, placed[from..to)
+  for (int k = 1; k < n; ++k) {
+    const PlacedChar &a = p[k - 1], &b = p[k];
+    if (b.row == a.row) continue;
     // A row the text itself starts with a control character is the author's own doing.
-    if (b.row == a.row || b.offset != a.offset + a.length) continue;
+    if (b.piece < 0 || b.piece != a.piece || b.offset != a.offset + a.length) continue;
+    if (k >= to) {
+      for (from = k - 1; from > 0 && p[from - 1].piece == b.piece;) --from;
+      for (to = k + 1; to < n && p[to].piece == b.piece;) ++to;
+    }
+    std::span<const PlacedChar> chars(p + from, static_cast<std::size_t>(to - from));
     BadBreak bad;
-    bad.record = record;
+    bad.record = first_record + b.piece;
     bad.offset = b.offset;
-    std::string word = WordAcross(chars, k, row_columns);
+    std::string word = WordAcross(chars, k - from, row_columns);
     if (!word.empty()) {
       bad.kind = BreakKind::SplitsWord;
       bad.mark = word;
-    } else if (In(UnicodeOf(b), KeptOffRowStart, std::size(KeptOffRowStart))) {
+    } else if (In(UnicodeOf(b), RowStartSorted)) {
       bad.kind = BreakKind::StartsRow;
       bad.mark = Bytes(b);
-    } else if (In(UnicodeOf(a), KeptOffRowEnd, std::size(KeptOffRowEnd))) {
+    } else if (In(UnicodeOf(a), RowEndSorted)) {
       bad.kind = BreakKind::OpensAtRowEnd;
       bad.mark = Bytes(a);
       bad.offset = a.offset;
     } else {
       continue;
     }
-    bad.upper = RowText(placed, a.row);
-    bad.lower = RowText(placed, b.row);
+    bad.upper = RowText(placed, k - 1);
+    bad.lower = RowText(placed, k);
     bad.window_row = scroll >= 0 ? a.row - scroll : 0;
     found.push_back(std::move(bad));
   }
@@ -147,15 +169,14 @@ void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& fo
   WindowCursor cursor(ScreenColumns, record == 0 ? 17 : 19);
   std::vector<PlacedChar> placed;
   cursor.Write(sjis, 0, &placed);
-  FindIn(placed, 0, record, -1, ScreenColumns, found);
+  FindIn(placed, record, -1, ScreenColumns, found);
 }
 
 void FindScreenBreaks(int number, const std::vector<PlacedChar>& placed, int rows,
                       std::vector<BadBreak>& found) {
   int first = QuestionRecord(number);
   int scroll = rows > QuizWindowRows ? rows - QuizWindowRows : 0;
-  for (int piece = 0; piece < 4; ++piece)
-    FindIn(placed, piece, first + piece, scroll, QuizWindowColumns, found);
+  FindIn(placed, first, scroll, QuizWindowColumns, found);
 }
 
 std::vector<BadBreak> FindBadBreaks(const std::vector<std::string>& records) {
