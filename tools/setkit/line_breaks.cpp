@@ -70,30 +70,33 @@ std::string Bytes(const PlacedChar& c) {
 
 // One row of the window as it reads: the characters on it in column order, blanks where
 // nothing was written. The cursor never goes up, so the row's characters stand together in
-// `placed`, around placed[at], which is on it.
-std::string RowText(const std::vector<PlacedChar>& placed, int at) {
-  const PlacedChar* p = placed.data();
-  int row = p[at].row, from = at, to = at + 1, end = static_cast<int>(placed.size());
-  while (from > 0 && p[from - 1].row == row) --from;
-  while (to < end && p[to].row == row) ++to;
+// placed[begin..end), around `at`, which is on it. Walked by pointer, as in WindowCursor::Write.
+std::string RowText(const PlacedChar* begin, const PlacedChar* end, const PlacedChar* at) {
+  int row = at->row;
+  const PlacedChar *from = at, *to = at + 1;
+  while (from != begin && (from - 1)->row == row) --from;
+  while (to != end && to->row == row) ++to;
   bool in_order = true; // as written left to right, the common case: nothing to sort
-  for (int k = from + 1; k < to && in_order; ++k) in_order = p[k].column > p[k - 1].column;
+  for (const PlacedChar* c = from + 1; c < to && in_order; ++c)
+    in_order = c->column > (c - 1)->column;
   std::vector<const PlacedChar*> on;
   if (!in_order) {
-    on.reserve(static_cast<std::size_t>(to - from));
-    for (int k = from; k < to; ++k) on.push_back(&p[k]);
+    for (const PlacedChar* c = from; c != to; ++c) on.push_back(c);
     std::sort(on.begin(), on.end(),
               [](const PlacedChar* a, const PlacedChar* b) { return a->column < b->column; });
   }
   std::string out;
   int column = 1;
-  for (int k = 0; k < to - from; ++k) {
-    const PlacedChar* c = in_order ? &p[from + k] : on[static_cast<std::size_t>(k)];
-    if (c->column < column) continue; // written over; the later write is what shows
-    out.append(static_cast<std::size_t>(c->column - column), ' ');
-    out.append(c->bytes, static_cast<std::size_t>(c->length));
-    column = c->column + c->width;
-  }
+  auto show = [&](const PlacedChar& c) {
+    if (c.column < column) return; // written over; the later write is what shows
+    out.append(static_cast<std::size_t>(c.column - column), ' ');
+    out.append(c.bytes, static_cast<std::size_t>(c.length));
+    column = c.column + c.width;
+  };
+  if (in_order)
+    for (const PlacedChar* c = from; c != to; ++c) show(*c);
+  else
+    for (const PlacedChar* c : on) show(*c);
   return out;
 }
 
@@ -123,23 +126,25 @@ std::string WordAcross(std::span<const PlacedChar> chars, int k, int row_columns
 // the pieces come in order: one pass over every character finds where a row ends inside one.
 void FindIn(const std::vector<PlacedChar>& placed, int first_record, int scroll, int row_columns,
             std::vector<BadBreak>& found) {
-  const PlacedChar* p = placed.data();
-  const int n = static_cast<int>(placed.size());
-  int from = 0, to = 0; // the piece of the break last looked at, placed[from..to)
-  for (int k = 1; k < n; ++k) {
-    const PlacedChar &a = p[k - 1], &b = p[k];
-    if (b.row == a.row) continue;
+  if (placed.empty()) return;
+  const PlacedChar *const begin = placed.data(), *const end = begin + placed.size();
+  const PlacedChar *from = begin, *to = begin; // the piece of the break last looked at
+  int row = begin->row;
+  for (const PlacedChar* at = begin + 1; at != end; ++at) {
+    if (at->row == row) continue;
+    row = at->row;
+    const PlacedChar &a = *(at - 1), &b = *at;
     // A row the text itself starts with a control character is the author's own doing.
     if (b.piece < 0 || b.piece != a.piece || b.offset != a.offset + a.length) continue;
-    if (k >= to) {
-      for (from = k - 1; from > 0 && p[from - 1].piece == b.piece;) --from;
-      for (to = k + 1; to < n && p[to].piece == b.piece;) ++to;
+    if (at >= to) {
+      for (from = at - 1; from != begin && (from - 1)->piece == b.piece;) --from;
+      for (to = at + 1; to != end && to->piece == b.piece;) ++to;
     }
-    std::span<const PlacedChar> chars(p + from, static_cast<std::size_t>(to - from));
+    std::span<const PlacedChar> chars(from, to);
     BadBreak bad;
     bad.record = first_record + b.piece;
     bad.offset = b.offset;
-    std::string word = WordAcross(chars, k - from, row_columns);
+    std::string word = WordAcross(chars, static_cast<int>(at - from), row_columns);
     if (!word.empty()) {
       bad.kind = BreakKind::SplitsWord;
       bad.mark = word;
@@ -153,8 +158,8 @@ void FindIn(const std::vector<PlacedChar>& placed, int first_record, int scroll,
     } else {
       continue;
     }
-    bad.upper = RowText(placed, k - 1);
-    bad.lower = RowText(placed, k);
+    bad.upper = RowText(begin, end, &a);
+    bad.lower = RowText(begin, end, &b);
     bad.window_row = scroll >= 0 ? a.row - scroll : 0;
     found.push_back(std::move(bad));
   }

@@ -10,54 +10,59 @@
 namespace setkit {
 
 void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedChar>* placed) {
-  const char* s = sjis.data();
-  const int size = static_cast<int>(sjis.size());
   // Each character shown takes a byte at least: room for all of them at once, the rest given
-  // back at the end, rather than a push for each.
-  PlacedChar* out = nullptr;
+  // back at the end, rather than a push for each. The text and the characters are walked by
+  // pointer, one step at a time: an index into them costs the fuzz builds an overflow check of
+  // the address at every character.
   std::size_t first = 0;
+  PlacedChar *start = nullptr, *out = nullptr;
   if (placed) {
     first = placed->size();
     placed->resize(first + sjis.size());
-    out = placed->data() + first;
+    start = out = placed->data() + first;
   }
-  int n = 0, row = row_, column = column_;
-  for (int i = 0; i < size;) {
+  const char *const begin = sjis.data(), *const end = begin + sjis.size();
+  int row = row_, column = column_, offset = 0;
+  for (const char* at = begin; at != end;) {
     // Printable ASCII takes one column and one byte: a run of it is laid out as much of it as
     // the row still holds at a time.
-    int plain = static_cast<int>(text::PlainRun(s, static_cast<std::size_t>(i), sjis.size()));
-    while (i < plain) {
+    std::size_t plain = text::PlainRun(begin, static_cast<std::size_t>(offset), sjis.size());
+    for (int left = static_cast<int>(plain) - offset; left > 0;) {
       if (column > columns_) column = 1, ++row;
-      int fit = std::max(1, std::min(plain - i, columns_ - column + 1));
-      if (out)
-        for (int k = 0; k < fit; ++k)
-          out[n + k] = {piece, i + k, 1, row, column + k, 1, {s[i + k], 0}};
-      n += fit, i += fit, column += fit;
+      int fit = std::max(1, std::min(left, columns_ - column + 1));
+      left -= fit;
+      if (out) {
+        for (PlacedChar* stop = out + fit; out != stop; ++out, ++at, ++offset, ++column)
+          *out = {piece, offset, 1, row, column, 1, {*at, 0}};
+      } else {
+        at += fit, offset += fit, column += fit;
+      }
       // The cursor goes on to the next row as soon as the last column has been written.
       if (column > columns_) column = 1, ++row;
     }
-    if (i == size) break;
-    char c = s[i];
+    if (at == end) break;
+    char c = *at;
     if (c == '\n') {
-      ++row, ++i;
+      ++row, ++at, ++offset;
       continue;
     }
     if (c == '\r') {
-      column = 1, ++i;
+      column = 1, ++at, ++offset;
       continue;
     }
-    ConsoleStep step = ConsoleStepAt(sjis, i);
+    ConsoleStep step = ConsoleStepAt(sjis, offset);
     if (column + step.width - 1 > columns_) column = 1, ++row;
     if (out) {
-      out[n] = {piece, i, step.length, row, column, step.width, {c, 0}};
-      if (step.length == 2) out[n].bytes[1] = s[i + 1];
+      *out = {piece, offset, step.length, row, column, step.width, {c, 0}};
+      if (step.length == 2) out->bytes[1] = at[1];
+      ++out;
     }
-    ++n;
     column += step.width;
     if (column > columns_) column = 1, ++row;
-    i += step.length;
+    ++at, ++offset;
+    if (step.length == 2) ++at, ++offset;
   }
-  if (placed) placed->resize(first + static_cast<std::size_t>(n));
+  if (placed) placed->resize(first + static_cast<std::size_t>(out - start));
   row_ = row, column_ = column;
 }
 
