@@ -24,27 +24,28 @@ int HexValue(char c) {
 }
 
 // Parses \x{HH...} at `offset`; returns its length in bytes (0 when it is not one) and the
-// bytes it stands for.
+// bytes it stands for (`bytes` is left in any state when it is not one).
 int ParseEscape(std::string_view text, int offset, std::string& bytes) {
   if (text.substr(offset, 3) != "\\x{") return 0;
-  std::string out;
+  bytes.clear();
   int i = offset + 3;
   while (i + 1 < static_cast<int>(text.size())) {
     int hi = HexValue(text[i]), lo = HexValue(text[i + 1]);
     if (hi < 0 || lo < 0) break;
-    out += static_cast<char>(hi * 16 + lo);
+    bytes += static_cast<char>(hi * 16 + lo);
     i += 2;
   }
-  if (out.empty() || i >= static_cast<int>(text.size()) || text[i] != '}') return 0;
-  bytes = out;
+  if (bytes.empty() || i >= static_cast<int>(text.size()) || text[i] != '}') return 0;
   return i + 1 - offset;
 }
 
 } // namespace
 
 Utf8Step DecodeUtf8(std::string_view text, int offset) {
-  auto at = [&](int i) { return static_cast<std::uint8_t>(text[i]); };
-  std::uint8_t b = at(offset);
+  // Walked by pointer: each index into the text costs the fuzz builds a check of the address.
+  const auto* at = reinterpret_cast<const std::uint8_t*>(text.data()) + offset;
+  const int left = static_cast<int>(text.size()) - offset;
+  std::uint8_t b = *at;
   if (b < 0x80) return {b, 1, true};
   int need;
   char32_t cp, min;
@@ -58,8 +59,8 @@ Utf8Step DecodeUtf8(std::string_view text, int offset) {
     return {};
   }
   for (int k = 1; k <= need; ++k) {
-    if (offset + k >= static_cast<int>(text.size())) return {};
-    std::uint8_t c = at(offset + k);
+    if (k >= left) return {};
+    std::uint8_t c = *++at;
     if ((c & 0xC0) != 0x80) return {};
     cp = cp << 6 | (c & 0x3F);
   }
@@ -111,6 +112,7 @@ Utf8Conversion ConvertUtf8Source(std::string_view utf8) {
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
   int line = 1, column = 1;
   bool line_reported = false; // one encoding problem a line is enough to find the cause
+  std::string escaped;        // an escape's bytes, the room kept from one to the next
   auto put = [&](char b) {
     conv.sjis += b;
     conv.columns.push_back(column);
@@ -124,7 +126,6 @@ Utf8Conversion ConvertUtf8Source(std::string_view utf8) {
       ++line, column = 1, line_reported = false;
       continue;
     }
-    std::string escaped;
     if (int n = ParseEscape(utf8, i, escaped)) {
       bool ok = true;
       for (char b : escaped) {
