@@ -50,7 +50,7 @@ void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedCha
       column = 1, ++at, ++offset;
       continue;
     }
-    ConsoleStep step = ConsoleStepAt(sjis, offset);
+    ConsoleStep step = ConsoleStepAt(at, end);
     if (column + step.width - 1 > columns_) column = 1, ++row;
     if (out) {
       *out = {piece, offset, step.length, row, column, step.width, {c, 0}};

@@ -19,12 +19,13 @@ inline constexpr int FrameRightColumn = 46;
 inline constexpr int TitleColumnsBeforeCorner = FrameRightColumn - 2 - TitleColumn + 1; // 42
 
 // Where the console put one character: which of the texts written it belongs to (-1 for the
-// game's own text), its bytes there, and its row and first column in the window.
+// game's own text), its bytes there, and its row and first column in the window. Plain data,
+// so that room for a text's characters is made without setting each one up first.
 struct PlacedChar {
-  int piece = -1;
-  int offset = 0, length = 1;
-  int row = 1, column = 1, width = 1;
-  char bytes[2] = {};
+  int piece;
+  int offset, length;
+  int row, column, width;
+  char bytes[2];
 };
 
 // A text cursor in a window `columns` wide and unbounded downwards, following the console:

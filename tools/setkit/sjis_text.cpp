@@ -30,11 +30,14 @@ SjisChar SjisAt(std::string_view text, int offset) {
 }
 
 ConsoleStep ConsoleStepAt(std::string_view text, int offset) {
+  return ConsoleStepAt(text.data() + offset, text.data() + text.size());
+}
+
+ConsoleStep ConsoleStepAt(const char* at, const char* end) {
   // SjisCells looks at the second byte itself: a pair with no JIS code, a bad second byte
   // among them, has no cells.
-  const char* at = text.data() + offset;
-  auto lead = static_cast<std::uint8_t>(at[0]);
-  if (!text::IsSjisLead(lead) || offset + 1 >= static_cast<int>(text.size())) return {1, 1};
+  auto lead = static_cast<std::uint8_t>(*at);
+  if (!text::IsSjisLead(lead) || at + 1 == end) return {1, 1};
   pc98::CellPair cells = pc98::SjisCells(lead, static_cast<std::uint8_t>(at[1]));
   if (cells.width == 0) return {1, 1};
   return {cells.width, 2};

@@ -33,5 +33,8 @@ struct ConsoleStep {
   int length = 1;
 };
 ConsoleStep ConsoleStepAt(std::string_view text, int offset);
+// The same for the character at `at`, the text ending at `end`: for a caller that walks the
+// text by pointer.
+ConsoleStep ConsoleStepAt(const char* at, const char* end);
 
 } // namespace setkit

@@ -41,10 +41,11 @@ int ParseEscape(std::string_view text, int offset, std::string& bytes) {
 
 } // namespace
 
-Utf8Step DecodeUtf8(std::string_view text, int offset) {
-  // Walked by pointer: each index into the text costs the fuzz builds a check of the address.
-  const auto* at = reinterpret_cast<const std::uint8_t*>(text.data()) + offset;
-  const int left = static_cast<int>(text.size()) - offset;
+namespace {
+
+// DecodeUtf8 for the character at `at`, the text ending at `end`: walked by pointer, since each
+// index into the text costs the fuzz builds a check of the address.
+Utf8Step DecodeAt(const std::uint8_t* at, const std::uint8_t* end) {
   std::uint8_t b = *at;
   if (b < 0x80) return {b, 1, true};
   int need;
@@ -59,8 +60,8 @@ Utf8Step DecodeUtf8(std::string_view text, int offset) {
     return {};
   }
   for (int k = 1; k <= need; ++k) {
-    if (k >= left) return {};
-    std::uint8_t c = *++at;
+    if (++at == end) return {};
+    std::uint8_t c = *at;
     if ((c & 0xC0) != 0x80) return {};
     cp = cp << 6 | (c & 0x3F);
   }
@@ -68,20 +69,33 @@ Utf8Step DecodeUtf8(std::string_view text, int offset) {
   return {cp, need + 1, true};
 }
 
+} // namespace
+
+Utf8Step DecodeUtf8(std::string_view text, int offset) {
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(text.data());
+  return DecodeAt(begin + offset, begin + text.size());
+}
+
 bool LooksLikeUtf8(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return true;
   // Shift-JIS text seldom forms a valid multi-byte UTF-8 sequence, while a UTF-8 file with a
   // stray byte or two is still UTF-8 and should be reported as such.
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* end = begin + text.size();
+  const int size = static_cast<int>(text.size());
   int wide = 0, invalid = 0;
-  for (int i = 0; i < static_cast<int>(text.size());) {
+  for (int i = 0; i < size;) {
     i = static_cast<int>(text::PlainRun(text.data(), static_cast<std::size_t>(i), text.size()));
-    if (i == static_cast<int>(text.size())) break;
-    Utf8Step s = DecodeUtf8(text, i);
-    if (!s.valid)
-      ++invalid;
-    else if (s.cp >= 0x80)
-      ++wide;
+    if (i == size) break;
+    Utf8Step s = DecodeAt(begin + i, end);
     i += s.length;
+    if (s.valid) {
+      wide += s.cp >= 0x80;
+      continue;
+    }
+    ++invalid;
+    // Settled once even a wide character in every two bytes left would be too few.
+    if (wide + (size - i) / 2 < 4 * invalid) return false;
   }
   return wide > 0 && wide >= 4 * invalid;
 }
