@@ -35,6 +35,32 @@ constexpr std::uint8_t FileEndByte = UnscrambleByte(0x1A);
 // to the terminator; the messages about missing records rely on it.
 static_assert(UnscrambleByte(0xFF) == 0);
 
+// "'┌' (0x84A1)", or the code alone when it has no Unicode form.
+struct GlyphText {
+  std::uint16_t code;
+};
+void AppendPiece(std::string& out, const GlyphText& g) {
+  const char sjis[2] = {static_cast<char>(g.code >> 8), static_cast<char>(g.code & 0xFF)};
+  out += '\'';
+  text::AppendSjisAsUtf8(std::string_view(sjis, 2), out);
+  Append(out, "' (", Hex4Text(g.code), ")");
+}
+
+struct ControlName {
+  std::uint8_t b;
+};
+void AppendPiece(std::string& out, const ControlName& c) {
+  switch (c.b) {
+  case 0x09:
+    return Append(out, "tab (0x09)");
+  case 0x0A:
+    return Append(out, "line feed (0x0A)");
+  case 0x0D:
+    return Append(out, "carriage return (0x0D)");
+  }
+  Append(out, "control character ", Hex2Text(c.b));
+}
+
 class EntryChecker {
 public:
   EntryChecker(const EntrySet& set, Report& report) : set_(set), report_(report) {}
@@ -79,61 +105,71 @@ private:
     int line = Has(record) ? set_.entries[record].line : 0;
     return line > 0 || set_.own_lines ? line : record + 1;
   }
-  std::string At(int record, int offset) const {
+  std::string at_; // the place At names, reused
+  // "byte 7", or "line 3, column 7" for a byte on another line than the record's.
+  const std::string& At(int record, int offset) {
     const Entry& e = set_.entries[record];
-    std::string where = std::to_string(e.where.empty() ? offset + 1 : e.where[offset]);
+    at_.clear();
     if (offset < static_cast<int>(e.lines.size()) && e.lines[offset] != LineNumber(record))
-      return Cat(set_.line_word, " ", std::to_string(e.lines[offset]), ", ", set_.position_word,
-                 " ", where);
-    return Cat(set_.position_word, " ", where);
+      Append(at_, set_.line_word, " ", e.lines[offset], ", ");
+    Append(at_, set_.position_word, " ", e.where.empty() ? offset + 1 : e.where[offset]);
+    return at_;
   }
-  std::string LineOf(int record) const {
-    return set_.line_word + " " + std::to_string(LineNumber(record));
+  // Each message is written into the report's draft and copied out whole.
+  template <typename... Pieces> void Error(int record, const Pieces&... pieces) {
+    std::string& m = report_.Draft();
+    Append(m, pieces...);
+    report_.Error(set_.file, LineNumber(record), m);
   }
-  void Error(int record, std::string text) {
-    report_.Error(set_.file, LineNumber(record), std::move(text));
-  }
-  void Warning(int record, std::string text) {
-    report_.Warning(set_.file, LineNumber(record), std::move(text));
+  template <typename... Pieces> void Warning(int record, const Pieces&... pieces) {
+    std::string& m = report_.Draft();
+    Append(m, pieces...);
+    report_.Warning(set_.file, LineNumber(record), m);
   }
 
   void CheckLength(int record) {
     int n = static_cast<int>(Text(record).size()), limit = FieldLimit(record);
     if (limit == 0 || n <= limit) return;
     int field = limit + 1;
-    std::string what = Cat(RoleName(record), " is ", std::to_string(n), " bytes, more than the ",
-                           std::to_string(limit), " that fit: ", QuoteStart(Text(record)));
-    std::string rest = n == field ? "its end is read as an empty next field"
-                                  : Cat("its last ", Count(n - field, "byte is", "bytes are"),
-                                        " read as the next field");
-    std::string effect;
+    std::string& m = report_.Draft();
+    Append(m, RoleText{record}, " is ", n, " bytes, more than the ", limit,
+           " that fit: ", QuotedStart(Text(record)), "; ");
+    auto rest = [&] {
+      if (n == field)
+        Append(m, "its end is read as an empty next field");
+      else
+        Append(m, "its last ", CountOf(n - field, "byte is", "bytes are"),
+               " read as the next field");
+    };
     switch (RoleOf(record).kind) {
     case RoleKind::Title:
-      effect = Cat("the game's ", std::to_string(SetTitleSize),
-                   "-byte title field is filled without an end, on the title menu and "
-                   "over the play screen, and ",
-                   rest, ", so every question's fields are out of step");
+      Append(m, "the game's ", SetTitleSize,
+             "-byte title field is filled without an end, on the title menu and "
+             "over the play screen, and ");
+      rest();
+      Append(m, ", so every question's fields are out of step");
       break;
     case RoleKind::Description:
-      effect = Cat("the title menu's ", std::to_string(SetNoteSize),
-                   "-byte field is filled without an end");
-      if (n < SkipFieldSize)
-        effect += " (the questions are still read in step)";
+      Append(m, "the title menu's ", SetNoteSize, "-byte field is filled without an end");
+      if (n < SkipFieldSize) {
+        Append(m, " (the questions are still read in step)");
+        break;
+      }
+      Append(m, ", and the question loader's ", SkipFieldSize, "-byte pass is too short as well: ");
+      if (n == SkipFieldSize)
+        Append(m, "the description's end is read as question 1's text");
       else
-        effect += Cat(", and the question loader's ", std::to_string(SkipFieldSize),
-                      "-byte pass is too short as well: ",
-                      n == SkipFieldSize
-                          ? std::string("the description's end is read as question 1's text")
-                          : Cat("its last ", Count(n - SkipFieldSize, "byte is", "bytes are"),
-                                " read as question 1's text"),
-                      ", so every question's fields are out of step");
+        Append(m, "its last ", CountOf(n - SkipFieldSize, "byte is", "bytes are"),
+               " read as question 1's text");
+      Append(m, ", so every question's fields are out of step");
       break;
     default:
-      effect =
-          Cat("the game's ", std::to_string(field), "-byte field is filled without an end and ",
-              rest, ", so every later field is out of step");
+      Append(m, "the game's ", field, "-byte field is filled without an end and ");
+      rest();
+      Append(m, ", so every later field is out of step");
     }
-    Error(record, Cat(what, "; ", effect, "; shorten it to ", Count(limit, "byte", "bytes")));
+    Append(m, "; shorten it to ", CountOf(limit, "byte", "bytes"));
+    report_.Error(set_.file, LineNumber(record), m);
   }
 
   void CheckBytes(int record) {
@@ -218,54 +254,56 @@ private:
     std::sort(found.begin(), found.end(),
               [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     for (const Finding& f : found) {
-      std::string at = At(record, f.offset);
+      std::string& at = at_;
+      At(record, f.offset);
       if (f.count > 1)
-        at += Cat(" (and ", Count(f.count - 1, "more time", "more times"), " in this ",
-                  set_.line_word, ")");
+        Append(at, " (and ", CountOf(f.count - 1, "more time", "more times"), " in this ",
+               set_.line_word, ")");
       std::uint8_t lead = static_cast<std::uint8_t>(f.code >> 8 ? f.code >> 8 : f.code);
       std::uint8_t trail = static_cast<std::uint8_t>(f.code);
       switch (f.kind) {
       case Dropped:
-        Error(record, Cat("byte ", Hex2(lead), " at ", at,
-                          " is stored as 0x0D, which the "
-                          "game's text-mode reading drops; the game never shows it; remove it"));
+        Error(record, "byte ", Hex2Text(lead), " at ", at,
+              " is stored as 0x0D, which the "
+              "game's text-mode reading drops; the game never shows it; remove it");
         break;
       case FileEnd:
-        Error(record, Cat("byte ", Hex2(lead), " at ", at,
-                          " is stored as 0x1A, which the "
-                          "game's text-mode reading takes as the end of the file; the game reads "
-                          "this record only up to it and every later record as empty; remove it"));
+        Error(record, "byte ", Hex2Text(lead), " at ", at,
+              " is stored as 0x1A, which the "
+              "game's text-mode reading takes as the end of the file; the game reads "
+              "this record only up to it and every later record as empty; remove it");
         break;
       case Control:
-        Warning(record,
-                Cat(ControlName(lead), " at ", at, "; ", ControlEffect(lead), "; remove it"));
+        Warning(record, ControlName{lead}, " at ", at, "; ", ControlEffect(lead), "; remove it");
         break;
       case NotSjis:
-        Error(record, Cat("invalid Shift-JIS at ", at, ": no character starts with the byte ",
-                          Hex2(lead), "; the game shows a PC-98 graphic symbol there; remove it"));
+        Error(record, "invalid Shift-JIS at ", at, ": no character starts with the byte ",
+              Hex2Text(lead), "; the game shows a PC-98 graphic symbol there; remove it");
         break;
       case LoneLead:
-        Error(record, Cat("invalid Shift-JIS at ", at, ": the lead byte ", Hex2(lead),
-                          " has no second byte; the game shows a stray symbol there; complete "
-                          "the character or remove it"));
+        Error(record, "invalid Shift-JIS at ", at, ": the lead byte ", Hex2Text(lead),
+              " has no second byte; the game shows a stray symbol there; complete "
+              "the character or remove it");
         break;
       case BadTrail:
-        Error(record, Cat("invalid Shift-JIS at ", at, ": the lead byte ", Hex2(lead),
-                          " is followed by ", Hex2(trail),
-                          ", which cannot be a second byte; the game shows a stray symbol there; "
-                          "complete the character or remove it"));
+        Error(record, "invalid Shift-JIS at ", at, ": the lead byte ", Hex2Text(lead),
+              " is followed by ", Hex2Text(trail),
+              ", which cannot be a second byte; the game shows a stray symbol there; "
+              "complete the character or remove it");
         break;
       case Row8: {
         char32_t cp = text::JisToUnicode(text::SjisToJis(lead, trail));
-        std::string fix = "replace it";
+        std::string& m = report_.Draft();
+        Append(m, GlyphText{f.code}, " at ", at,
+               " is box drawing of JIS row 8, which the "
+               "PC-98's character ROM leaves blank; the game shows a blank there; ");
         if (cp >= 0x2500 && cp <= 0x254B)
-          fix = Cat("use the NEC box-drawing character ",
-                    Hex4(static_cast<std::uint16_t>(0x86A2 + (cp - 0x2500))),
-                    " instead (setkit import writes it for ", CodePoint(cp), ")");
-        Warning(record, Cat(Glyph(f.code), " at ", at,
-                            " is box drawing of JIS row 8, which the "
-                            "PC-98's character ROM leaves blank; the game shows a blank there; ",
-                            fix));
+          Append(m, "use the NEC box-drawing character ",
+                 Hex4Text(static_cast<std::uint16_t>(0x86A2 + (cp - 0x2500))),
+                 " instead (setkit import writes it for ", CodePointText(cp), ")");
+        else
+          Append(m, "replace it");
+        report_.Warning(set_.file, LineNumber(record), m);
         break;
       }
       case BlankOnPc98: {
@@ -273,59 +311,42 @@ private:
         char32_t cp = text::JisToUnicode(jis);
         std::string_view what =
             (jis >> 8) == 0x22 ? "a symbol of JIS row 2" : "one of the kanji JIS X 0208 added last";
-        std::string fix = "replace it";
+        std::string& m = report_.Draft();
+        Append(m, GlyphText{f.code}, " at ", at, " is ", what,
+               ", which the PC-98's character ROM does not hold: shown blank on a "
+               "PC-98; the window here draws it; ");
         std::uint8_t twin[2];
         if (text::UnicodeToSjis(cp, twin) == 2 && (twin[0] << 8 | twin[1]) != f.code)
-          fix = Cat("use the NEC row 13 character ",
-                    Hex4(static_cast<std::uint16_t>(twin[0] << 8 | twin[1])),
-                    " instead (setkit import writes it for ", CodePoint(cp), ")");
-        Warning(record, Cat(Glyph(f.code), " at ", at, " is ", what,
-                            ", which the PC-98's character ROM does not hold: shown blank on a "
-                            "PC-98; the window here draws it; ",
-                            fix));
+          Append(m, "use the NEC row 13 character ",
+                 Hex4Text(static_cast<std::uint16_t>(twin[0] << 8 | twin[1])),
+                 " instead (setkit import writes it for ", CodePointText(cp), ")");
+        else
+          Append(m, "replace it");
+        report_.Warning(set_.file, LineNumber(record), m);
         break;
       }
       case PastRow94:
-        Warning(record, Cat(Hex4(f.code), " at ", at,
-                            " lies past JIS row 94, outside the PC-98's "
-                            "character set; the game shows two stray symbols there; replace it"));
+        Warning(record, Hex4Text(f.code), " at ", at,
+                " lies past JIS row 94, outside the PC-98's "
+                "character set; the game shows two stray symbols there; replace it");
         break;
       case Optional: {
         int row = (text::SjisToJis(lead, trail) >> 8) - 0x20;
-        Warning(record, Cat(Glyph(f.code), " at ", at, " is in JIS row ", std::to_string(row),
-                            ", which only an optional PC-98 character ROM holds; most machines "
-                            "show a blank there; replace it with a JIS X 0208 character"));
+        Warning(record, GlyphText{f.code}, " at ", at, " is in JIS row ", row,
+                ", which only an optional PC-98 character ROM holds; most machines "
+                "show a blank there; replace it with a JIS X 0208 character");
         break;
       }
       case Unassigned:
-        Warning(record, Cat(Hex4(f.code), " at ", at,
-                            " is no character of the PC-98's set; the "
-                            "game shows a blank there; replace it"));
+        Warning(record, Hex4Text(f.code), " at ", at,
+                " is no character of the PC-98's set; the "
+                "game shows a blank there; replace it");
         break;
       }
     }
   }
 
-  // "'┌' (0x84A1)", or the code alone when it has no Unicode form.
-  static std::string Glyph(std::uint16_t code) {
-    std::string s =
-        text::SjisToUtf8(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
-    return Cat("'", s, "' (", Hex4(code), ")");
-  }
-
-  static std::string ControlName(std::uint8_t b) {
-    switch (b) {
-    case 0x09:
-      return "tab (0x09)";
-    case 0x0A:
-      return "line feed (0x0A)";
-    case 0x0D:
-      return "carriage return (0x0D)";
-    }
-    return "control character " + Hex2(b);
-  }
-
-  static std::string ControlEffect(std::uint8_t b) {
+  static std::string_view ControlEffect(std::uint8_t b) {
     switch (b) {
     case 0x0A:
       return "the game moves the cursor down a row there";
@@ -338,9 +359,11 @@ private:
   void CheckAnswer(int record) {
     const std::string& text = Text(record);
     if (text == "1" || text == "2" || text == "3") return;
-    std::string who = RoleName(record);
-    std::string none_right = Cat("no choice is right and every answer to question ",
-                                 std::to_string(RoleOf(record).question), " is judged wrong");
+    RoleText who{record};
+    auto none_right = [&](std::string& m) {
+      Append(m, "no choice is right and every answer to question ", RoleOf(record).question,
+             " is judged wrong");
+    };
     // The game reads the field as a decimal number after leading blanks and a sign.
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D))) ++i;
@@ -352,12 +375,16 @@ private:
       value = value * 10 + (text[i++] - '0');
     if (minus) value = -value;
     if (value >= 1 && value <= 3) {
-      Warning(record, Cat(who, " is ", Quote(text), ", not a digit alone; the game reads it as ",
-                          std::to_string(value), "; write ", std::to_string(value), " alone"));
+      Warning(record, who, " is ", Quoted(text), ", not a digit alone; the game reads it as ",
+              static_cast<int>(value), "; write ", static_cast<int>(value), " alone");
       return;
     }
     if (text.empty()) {
-      Error(record, Cat(who, " is empty; ", none_right, "; write 1, 2 or 3"));
+      std::string& m = report_.Draft();
+      Append(m, who, " is empty; ");
+      none_right(m);
+      Append(m, "; write 1, 2 or 3");
+      report_.Error(set_.file, LineNumber(record), m);
       return;
     }
     std::string_view rest = std::string_view(text).substr(blanks);
@@ -365,15 +392,23 @@ private:
     if (rest.size() == 2 && static_cast<std::uint8_t>(rest[0]) == 0x82 &&
         static_cast<std::uint8_t>(rest[1]) >= 0x4F && static_cast<std::uint8_t>(rest[1]) <= 0x58) {
       int digit = static_cast<std::uint8_t>(rest[1]) - 0x4F;
-      Error(record,
-            Cat(who, " is the full-width digit ", Quote(rest),
-                "; the game reads no number from it, so ", none_right,
-                digit >= 1 && digit <= 3 ? "; write the half-width digit " + std::to_string(digit)
-                                         : std::string("; write a half-width 1, 2 or 3")));
+      std::string& m = report_.Draft();
+      Append(m, who, " is the full-width digit ", Quoted(rest),
+             "; the game reads no number from it, so ");
+      none_right(m);
+      if (digit >= 1 && digit <= 3)
+        Append(m, "; write the half-width digit ", digit);
+      else
+        Append(m, "; write a half-width 1, 2 or 3");
+      report_.Error(set_.file, LineNumber(record), m);
       return;
     }
-    Error(record, Cat(who, " is ", Quote(text), "; the game reads it as ", std::to_string(value),
-                      ", so ", none_right, "; write 1, 2 or 3"));
+    std::string& m = report_.Draft();
+    Append(m, who, " is ", Quoted(text), "; the game reads it as ", static_cast<int>(value),
+           ", so ");
+    none_right(m);
+    Append(m, "; write 1, 2 or 3");
+    report_.Error(set_.file, LineNumber(record), m);
   }
 
   void CheckEmpty(int record) {
@@ -384,12 +419,13 @@ private:
                       "the title");
       break;
     case RoleKind::Question:
-      Warning(record, RoleName(record) + " is empty; the game shows the heading with no "
-                                         "question under it; write the question");
+      Warning(record, RoleText{record},
+              " is empty; the game shows the heading with no question under it; write the "
+              "question");
       break;
     case RoleKind::Choice:
-      Warning(record, RoleName(record) + " is empty; the game shows its number with nothing "
-                                         "after it; write the choice");
+      Warning(record, RoleText{record},
+              " is empty; the game shows its number with nothing after it; write the choice");
       break;
     default:
       break;
@@ -405,11 +441,10 @@ private:
                                 ? "over the frame's top-right corner (columns 45 and 46)"
                                 : "over the frame's top-right corner and on past the frame, which "
                                   "ends at column 46";
-    Warning(0, Cat("the title is ", std::to_string(columns),
-                   " columns wide; on the play screen it "
-                   "runs from column 3 to ",
-                   std::to_string(last), ", ", over, "; shorten it to ",
-                   std::to_string(TitleColumnsBeforeCorner), " columns"));
+    Warning(0, "the title is ", columns,
+            " columns wide; on the play screen it "
+            "runs from column 3 to ",
+            last, ", ", over, "; shorten it to ", TitleColumnsBeforeCorner, " columns");
   }
 
   void CheckLayout(int question) {
@@ -449,19 +484,20 @@ private:
     if (Has(first) && !Text(first).empty()) {
       auto [it, fresh] = questions_seen_.emplace(Text(first), first);
       if (!fresh)
-        Warning(first,
-                Cat(RoleName(first), " repeats ", RoleName(it->second), " (", LineOf(it->second),
-                    "); the player is asked the same question "
-                    "twice; change one of them"));
+        Warning(first, RoleText{first}, " repeats ", RoleText{it->second}, " (", set_.line_word,
+                " ", LineNumber(it->second),
+                "); the player is asked the same question "
+                "twice; change one of them");
     }
     for (int c = 2; c <= 3; ++c) {
       int r = first + c;
       if (!Has(r) || Text(r).empty()) continue;
       for (int d = 1; d < c; ++d) {
         if (Text(first + d) != Text(r)) continue;
-        Warning(r, Cat(RoleName(r), " repeats choice ", std::to_string(d), " (", LineOf(first + d),
-                       "); the player sees the same choice twice; make the "
-                       "choices differ"));
+        Warning(r, RoleText{r}, " repeats choice ", d, " (", set_.line_word, " ",
+                LineNumber(first + d),
+                "); the player sees the same choice twice; make the "
+                "choices differ");
         break;
       }
     }

@@ -137,21 +137,24 @@ private:
   Report& report_;
   std::vector<SourceLine> lines_;
   std::vector<LineFacts> facts_;
+  std::string moves_; // what moves because of a split line, reused
 
   int Where(const SourceLine& line, int index) const {
     return columns_ ? (*columns_)[index] : index - line.start + 1;
   }
   // The line messages about source line `i` name in the author's file.
   int LineNumber(int i) const { return author_lines_ ? (*author_lines_)[lines_[i].start] : i + 1; }
-  std::string Position(int line, int index) const {
-    std::string at = (columns_ ? "column " : "byte ") + std::to_string(Where(lines_[line], index));
+  // "byte 7", or "line 3, column 7" for a byte on another line of the author's file.
+  void AppendPosition(std::string& m, int line, int index) const {
     if (author_lines_ && (*author_lines_)[index] != LineNumber(line))
-      at = "line " + std::to_string((*author_lines_)[index]) + ", " + at;
-    return at;
+      Append(m, "line ", (*author_lines_)[index], ", ");
+    Append(m, columns_ ? "column " : "byte ", Where(lines_[line], index));
   }
-  static std::string More(int count) {
-    if (count <= 1) return "";
-    return " (and " + Count(count - 1, "more time", "more times") + " in this line)";
+  // Where a byte is first met on the line, and how often more.
+  void AppendFirst(std::string& m, int line, int index, int count) const {
+    AppendPosition(m, line, index);
+    if (count > 1)
+      Append(m, " (and ", CountOf(count - 1, "more time", "more times"), " in this line)");
   }
 
   LineFacts ReadLine(const SourceLine& line) const {
@@ -204,16 +207,22 @@ private:
 
   void CheckLineBytes(int i) {
     const LineFacts& f = facts_[i];
-    if (f.lone_crs > 0)
-      report_.Error(file_, LineNumber(i),
-                    "carriage return at " + Position(i, f.first_cr) + More(f.lone_crs) +
-                        " inside the line; the converter drops it, so the text on either side "
-                        "runs together; remove it");
-    if (f.stops > 0)
-      report_.Error(file_, LineNumber(i),
-                    "byte 0x1A at " + Position(i, f.first_stop) + More(f.stops) +
-                        "; the converter stops reading the file there, so the rest of this "
-                        "line and every later line never reach the question file; remove it");
+    if (f.lone_crs > 0) {
+      std::string& m = report_.Draft();
+      Append(m, "carriage return at ");
+      AppendFirst(m, i, f.first_cr, f.lone_crs);
+      Append(m, " inside the line; the converter drops it, so the text on either side "
+                "runs together; remove it");
+      report_.Error(file_, LineNumber(i), m);
+    }
+    if (f.stops > 0) {
+      std::string& m = report_.Draft();
+      Append(m, "byte 0x1A at ");
+      AppendFirst(m, i, f.first_stop, f.stops);
+      Append(m, "; the converter stops reading the file there, so the rest of this "
+                "line and every later line never reach the question file; remove it");
+      report_.Error(file_, LineNumber(i), m);
+    }
   }
 
   // Lines the converter turns into more than one record, and what moves because of them.
@@ -225,55 +234,81 @@ private:
       int records = pieces + f.zeros;
       int next = first + records;
       if (records > 1) {
-        std::string moves = Moves(i, first, next, records - 1);
-        if (f.read_length > LongestLine)
-          report_.Error(file_, LineNumber(i),
-                        (author_lines_ ? RoleName(i) + " is " : std::string("the line is ")) +
-                            std::to_string(f.read_length) +
-                            " bytes, longer than 126; the converter cuts it into " +
-                            Pieces(f.read_length, pieces) + ", " + moves +
-                            "; shorten it to 126 bytes");
-        if (f.zeros > 0)
-          report_.Error(file_, LineNumber(i),
-                        "zero byte at " + Position(i, f.first_zero) + More(f.zeros) +
-                            "; the converter ends the record there and makes the rest of the "
-                            "line a record of its own, " +
-                            moves + "; remove it");
+        std::string& moves = moves_;
+        moves.clear();
+        AppendMoves(moves, i, first, next, records - 1);
+        if (f.read_length > LongestLine) {
+          std::string& m = report_.Draft();
+          if (author_lines_)
+            Append(m, RoleText{i}, " is ");
+          else
+            Append(m, "the line is ");
+          Append(m, f.read_length, " bytes, longer than 126; the converter cuts it into ");
+          AppendPieces(m, f.read_length, pieces);
+          Append(m, ", ", moves, "; shorten it to 126 bytes");
+          report_.Error(file_, LineNumber(i), m);
+        }
+        if (f.zeros > 0) {
+          std::string& m = report_.Draft();
+          Append(m, "zero byte at ");
+          AppendFirst(m, i, f.first_zero, f.zeros);
+          Append(m,
+                 "; the converter ends the record there and makes the rest of the "
+                 "line a record of its own, ",
+                 moves, "; remove it");
+          report_.Error(file_, LineNumber(i), m);
+        }
       }
       first = next;
     }
   }
 
-  static std::string Pieces(int length, int pieces) {
+  static void AppendPieces(std::string& m, int length, int pieces) {
     int last = length - (pieces - 1) * (ForgeRowSize - 1);
     // A line of thousands of bytes is counted, not listed piece by piece.
     constexpr int Listed = 4;
-    if (pieces - 1 > Listed)
-      return std::to_string(pieces - 1) + " records of 127 bytes and " +
-             (last == 0 ? std::string("an empty one")
-                        : "one of " + std::to_string(last) + " bytes");
-    std::string out = "records of ";
-    for (int k = 0; k + 1 < pieces; ++k) out += (k ? ", " : "") + std::string("127");
-    if (last == 0) return out + " bytes and an empty one";
-    return out + " and " + std::to_string(last) + " bytes";
+    if (pieces - 1 > Listed) {
+      Append(m, pieces - 1, " records of 127 bytes and ");
+      if (last == 0)
+        Append(m, "an empty one");
+      else
+        Append(m, "one of ", last, " bytes");
+      return;
+    }
+    Append(m, "records of ");
+    for (int k = 0; k + 1 < pieces; ++k) Append(m, k ? ", " : "", "127");
+    if (last == 0)
+      Append(m, " bytes and an empty one");
+    else
+      Append(m, " and ", last, " bytes");
   }
 
   // "line 8 (choice 1 of question 2)", or the record's name alone where the author's lines are
   // not one a record.
-  std::string LineName(int i) const {
-    if (author_lines_) return RoleName(i) + " (line " + std::to_string(LineNumber(i)) + ")";
-    return "line " + std::to_string(i + 1) + " (" + RoleName(i) + ")";
+  void AppendLineName(std::string& m, int i) const {
+    if (author_lines_)
+      Append(m, RoleText{i}, " (line ", LineNumber(i), ")");
+    else
+      Append(m, "line ", i + 1, " (", RoleText{i}, ")");
   }
 
-  std::string Moves(int i, int first, int next, int added) const {
-    auto as = [](int record) {
-      return record < RecordCount ? RoleName(record) : "nothing (it comes after the set)";
+  void AppendMoves(std::string& m, int i, int first, int next, int added) const {
+    auto as = [&](int record) {
+      if (record < RecordCount)
+        Append(m, RoleText{record});
+      else
+        Append(m, "nothing (it comes after the set)");
     };
-    if (i + 1 < static_cast<int>(lines_.size()) && i + 1 < RecordCount)
-      return std::string(author_lines_ ? "so every later record" : "so every later line") +
-             " moves down " + Count(added, "record", "records") + ": the game reads " +
-             LineName(i + 1) + " as " + as(next);
-    return "and the game reads the rest as " + as(first + 1);
+    if (i + 1 < static_cast<int>(lines_.size()) && i + 1 < RecordCount) {
+      Append(m, author_lines_ ? "so every later record" : "so every later line", " moves down ",
+             CountOf(added, "record", "records"), ": the game reads ");
+      AppendLineName(m, i + 1);
+      Append(m, " as ");
+      as(next);
+      return;
+    }
+    Append(m, "and the game reads the rest as ");
+    as(first + 1);
   }
 };
 

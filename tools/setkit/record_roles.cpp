@@ -2,6 +2,7 @@
 
 #include "common/game_facts.h"
 #include "common/question_file.h"
+#include "tools/setkit/wording.h"
 
 namespace setkit {
 
@@ -16,23 +17,26 @@ RecordRole RoleOf(int record) {
 }
 
 std::string RoleName(int record) {
-  RecordRole r = RoleOf(record);
-  std::string q = std::to_string(r.question);
+  return Cat(RoleText{record});
+}
+
+void AppendPiece(std::string& out, const RoleText& role) {
+  RecordRole r = RoleOf(role.record);
   switch (r.kind) {
   case RoleKind::Title:
-    return "the title";
+    return Append(out, "the title");
   case RoleKind::Description:
-    return "the description";
+    return Append(out, "the description");
   case RoleKind::Question:
-    return "question " + q;
+    return Append(out, "question ", r.question);
   case RoleKind::Choice:
-    return "choice " + std::to_string(r.choice) + " of question " + q;
+    return Append(out, "choice ", r.choice, " of question ", r.question);
   case RoleKind::Answer:
-    return "the answer of question " + q;
+    return Append(out, "the answer of question ", r.question);
   case RoleKind::Extra:
     break;
   }
-  return "record " + std::to_string(record + 1) + " (after the set)";
+  Append(out, "record ", role.record + 1, " (after the set)");
 }
 
 int FieldLimit(int record) {

@@ -19,6 +19,11 @@ RecordRole RoleOf(int record);
 // "the title", "question 3", "choice 2 of question 3", "the answer of question 3",
 // "record 253 (after the set)".
 std::string RoleName(int record);
+// The same as a piece of a message (see wording.h).
+struct RoleText {
+  int record;
+};
+void AppendPiece(std::string& out, const RoleText& role);
 
 // The longest content the game reads whole into the record's field; 0 past the set.
 int FieldLimit(int record);

@@ -5,19 +5,18 @@
 #include "tools/setkit/wording.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace setkit {
 
 namespace {
 
-void AppendDiagnostic(const Diagnostic& d, std::string& out) {
-  // A file name or a quoted record may hold control bytes; none reaches the terminal raw.
-  out.reserve(out.size() + d.file.size() + d.text.size() + 32);
-  text::AppendPrintable(d.file, out);
+// Everything of a diagnostic's line but its file name, which the caller has written.
+void AppendAfterFile(const Diagnostic& d, std::string& out) {
   out += ':';
-  if (d.line > 0) out.append(std::to_string(d.line)) += ':';
+  if (d.line > 0) Append(out, d.line, ":");
   if (d.column > 0) {
-    out.append(std::to_string(d.column)) += ": ";
+    Append(out, d.column, ": ");
   } else {
     switch (d.severity) {
     case Severity::Note:
@@ -31,27 +30,65 @@ void AppendDiagnostic(const Diagnostic& d, std::string& out) {
       break;
     }
   }
+  // A file name or a quoted record may hold control bytes; none reaches the terminal raw.
   text::AppendPrintable(d.text, out);
 }
+
+// Room for the line numbers, the severity and the line feed.
+constexpr std::size_t LineFrame = 40;
 
 } // namespace
 
 std::string FormatDiagnostic(const Diagnostic& d) {
   std::string out;
-  AppendDiagnostic(d, out);
+  out.reserve(d.file.size() + d.text.size() + LineFrame);
+  text::AppendPrintable(d.file, out);
+  AppendAfterFile(d, out);
   return out;
 }
 
-void Report::Error(const std::string& file, int line, std::string text) {
-  Add({file, line, 0, Severity::Error, std::move(text)});
+std::string_view Report::Keep(std::string_view s) {
+  if (s.empty()) return {};
+  if (s.size() > left_) {
+    // Each block twice the last, up to a size that a report seldom fills.
+    std::size_t size = std::max(next_block_, s.size());
+    next_block_ = std::min<std::size_t>(next_block_ * 2, 1 << 20);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    free_ = blocks_.back().get();
+    left_ = size;
+  }
+  std::memcpy(free_, s.data(), s.size());
+  std::string_view kept(free_, s.size());
+  free_ += s.size();
+  left_ -= s.size();
+  return kept;
 }
 
-void Report::Warning(const std::string& file, int line, std::string text) {
-  Add({file, line, 0, Severity::Warning, std::move(text)});
+std::string_view Report::KeepFile(std::string_view file) {
+  // A check names one file in all its diagnostics: kept once.
+  if (!items_.empty() && items_.back().file == file) return items_.back().file;
+  return Keep(file);
 }
 
-void Report::Note(const std::string& file, std::string text) {
-  Add({file, 0, 0, Severity::Note, std::move(text)});
+void Report::Add(const Diagnostic& d) {
+  // Most checks find a few dozen problems.
+  if (items_.capacity() == 0) items_.reserve(64);
+  Diagnostic kept = d;
+  kept.file = KeepFile(d.file);
+  kept.text = Keep(d.text);
+  items_.push_back(kept);
+}
+
+void Report::Error(std::string_view file, int line, std::string_view text) {
+  Add({file, line, 0, Severity::Error, text});
+}
+
+void Report::Warning(std::string_view file, int line, std::string_view text) {
+  Add({file, line, 0, Severity::Warning, text});
+}
+
+void Report::Note(std::string_view file, std::string_view text) {
+  Add({file, 0, 0, Severity::Note, text});
 }
 
 void Report::SortByLine(std::size_t from) {
@@ -79,13 +116,24 @@ int Report::Status(bool strict) const {
 }
 
 void Report::Print(std::ostream& out) const {
-  std::string line; // one buffer for every line
+  std::size_t size = 0;
+  for (const Diagnostic& d : items_) size += d.file.size() + d.text.size() + LineFrame;
+  std::string all;
+  all.reserve(size);
+  // The file's printable form is worked out once for each run of diagnostics about it.
+  std::string_view file;
+  std::string printed_file;
   for (const Diagnostic& d : items_) {
-    line.clear();
-    AppendDiagnostic(d, line);
-    line += '\n';
-    out << line;
+    if (printed_file.empty() || d.file.data() != file.data() || d.file.size() != file.size()) {
+      file = d.file;
+      printed_file.clear();
+      text::AppendPrintable(file, printed_file);
+    }
+    all += printed_file;
+    AppendAfterFile(d, all);
+    all += '\n';
   }
+  out.write(all.data(), static_cast<std::streamsize>(all.size()));
 }
 
 std::string Summary(int files, const Report& report) {
