@@ -14,7 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <string_view>
+#include <utility>
 
 namespace setkit {
 
@@ -86,7 +87,9 @@ public:
 private:
   const EntrySet& set_;
   Report& report_;
-  std::map<std::string_view, int> questions_seen_; // question text (in set_) -> record
+  // Each question text met (in set_) and its first record, in the texts' order: at most 50,
+  // kept in one vector rather than a node each.
+  std::vector<std::pair<std::string_view, int>> questions_seen_;
   // The bad breaks found while the screens are laid out, reported after every other warning.
   std::vector<BadBreak> breaks_;
   std::vector<PlacedChar> placed_; // one screen's, reused
@@ -482,8 +485,14 @@ private:
   void CheckRepeats(int question) {
     int first = QuestionRecord(question);
     if (Has(first) && !Text(first).empty()) {
-      auto [it, fresh] = questions_seen_.emplace(Text(first), first);
-      if (!fresh)
+      std::string_view text = Text(first);
+      if (questions_seen_.empty()) questions_seen_.reserve(QuestionsPerSet);
+      auto it =
+          std::lower_bound(questions_seen_.begin(), questions_seen_.end(), text,
+                           [](const auto& seen, std::string_view t) { return seen.first < t; });
+      if (it == questions_seen_.end() || it->first != text)
+        questions_seen_.insert(it, {text, first});
+      else
         Warning(first, RoleText{first}, " repeats ", RoleText{it->second}, " (", set_.line_word,
                 " ", LineNumber(it->second),
                 "); the player is asked the same question "

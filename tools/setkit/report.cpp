@@ -53,7 +53,7 @@ std::string_view Report::Keep(std::string_view s) {
     // Each block twice the last, up to a size that a report seldom fills.
     std::size_t size = std::max(next_block_, s.size());
     next_block_ = std::min<std::size_t>(next_block_ * 2, 1 << 20);
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size])); // written before it is read
     free_ = blocks_.back().get();
     left_ = size;
   }
@@ -92,11 +92,36 @@ void Report::Note(std::string_view file, std::string_view text) {
 }
 
 void Report::SortByLine(std::size_t from) {
-  if (from >= items_.size()) return;
+  // The checks write in a few passes, each in line order: the runs in line order are found
+  // and merged in pairs until one is left, each merge keeping the earlier run's first.
   auto by_line = [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; };
-  auto first = items_.begin() + static_cast<std::ptrdiff_t>(from);
-  if (std::is_sorted(first, items_.end(), by_line)) return;
-  std::stable_sort(first, items_.end(), by_line);
+  std::vector<std::size_t>& runs = runs_; // where each run starts, then the end
+  runs.clear();
+  for (std::size_t i = from; i < items_.size(); ++i)
+    if (i == from || items_[i].line < items_[i - 1].line) runs.push_back(i);
+  if (runs.size() <= 1) return;
+  runs.push_back(items_.size());
+  std::vector<Diagnostic>& other = sorting_;
+  other.resize(items_.size());
+  std::vector<Diagnostic>* src = &items_;
+  std::vector<Diagnostic>* dst = &other;
+  while (runs.size() > 2) {
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+      auto at = [&](std::size_t k) { return src->begin() + static_cast<std::ptrdiff_t>(k); };
+      std::size_t begin = runs[r], mid = runs[r + 1];
+      std::size_t end = r + 2 < runs.size() ? runs[r + 2] : mid;
+      std::merge(at(begin), at(mid), at(mid), at(end),
+                 dst->begin() + static_cast<std::ptrdiff_t>(begin), by_line);
+      runs[kept++] = begin;
+    }
+    runs[kept++] = runs.back();
+    runs.resize(kept);
+    std::swap(src, dst);
+  }
+  if (src != &items_)
+    std::copy(src->begin() + static_cast<std::ptrdiff_t>(from), src->end(),
+              items_.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
 int Report::Errors() const {

@@ -64,6 +64,8 @@ private:
   char* free_ = nullptr;
   std::size_t left_ = 0, next_block_ = 4096;
   std::string draft_;
+  std::vector<std::size_t> runs_;   // SortByLine's, reused
+  std::vector<Diagnostic> sorting_; // the same
 
   std::string_view Keep(std::string_view s);
   std::string_view KeepFile(std::string_view file);
