@@ -54,7 +54,9 @@ struct BuiltRows {
   bool graphics[pc98::TextRows]; // the graphics behind the row changed since it was built
   bool blink_shown = true;
   DrawnCursor cursor;
-  CellQuarters last_quarters; // the last Build's sums, compared row by row with the next
+  // The sums the halves were made from (all zero while the graphics are off, as at the start),
+  // compared row by row with the next Build's.
+  CellQuarters last_quarters;
 };
 
 namespace {
@@ -248,8 +250,8 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
     SumGraphicsQuarters(screen, *quarters_);
     // The means only of rows whose sums changed.
     for (int row = 0; row < pc98::TextRows; ++row) {
-      if (!halves_dark_ && std::memcmp(quarters_->sums[row], built.last_quarters.sums[row],
-                                       sizeof quarters_->sums[row]) == 0)
+      if (std::memcmp(quarters_->sums[row], built.last_quarters.sums[row],
+                      sizeof quarters_->sums[row]) == 0)
         continue;
       MeanHalvesOfRow(*quarters_, row, *halves_);
       std::memcpy(built.last_quarters.sums[row], quarters_->sums[row], sizeof quarters_->sums[row]);
@@ -257,9 +259,15 @@ void FrameBuilder::Build(const pc98::ScreenSnapshot& screen, DisplayPhase phase,
     }
     halves_dark_ = false;
   } else if (!halves_dark_) {
-    *halves_ = CellHalves{};
+    // Black, as sums of nothing: a row black already, as under most text, is not built again.
+    static constexpr QuarterSum Dark[pc98::TextColumns][4] = {};
+    for (int row = 0; row < pc98::TextRows; ++row) {
+      if (std::memcmp(built.last_quarters.sums[row], Dark, sizeof Dark) == 0) continue;
+      std::memcpy(built.last_quarters.sums[row], Dark, sizeof Dark);
+      MeanHalvesOfRow(built.last_quarters, row, *halves_);
+      built.graphics[row] = true;
+    }
     halves_dark_ = true;
-    std::fill_n(built.graphics, pc98::TextRows, true);
   }
   Rephase(screen, phase, out);
 }

@@ -106,7 +106,7 @@ private:
   bool dark_ = false; // the graphics display is off: rgb_ is black
   std::unique_ptr<CellQuarters> quarters_;
   std::unique_ptr<CellHalves> halves_;
-  bool halves_dark_ = true; // all zero: no graphics summed yet, or they were off
+  bool halves_dark_ = true; // all zero: nothing summed since the start or since they went off
   std::unique_ptr<RowTexts> texts_;
   // The cells as last built, row by row, and what they were built from: a row is built again
   // only where its text, its attributes, the graphics behind it, the blink phase of its

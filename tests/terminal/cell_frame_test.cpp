@@ -93,6 +93,47 @@ TEST_F(CellFrameTest, GraphicsOffShowBlack) {
   EXPECT_EQ(At(3, 3), (TermCell{U' ', 1, false, 0, BlackRgb}));
 }
 
+// The graphics turned off and on again, over rows that show black and rows that do not: a
+// builder that keeps its rows gives the cells a fresh one gives.
+TEST_F(CellFrameTest, GraphicsTurnedOffAndOnOverBlackRows) {
+  Fill(0, 0, 640, 400, Black);
+  Put(3, 5, 'A', White);
+  Put(10, 7, 'B', White | Reverse);
+  struct Step {
+    const char* what;
+    bool on;
+    int band_row = -1; // a row of cells filled with `band_colour`
+    int band_colour = Black;
+    int black_level = 0; // palette entry 0's levels
+  };
+  const Step steps[] = {
+      {"a blue band on row 3", true, 3, Blue},
+      {"off", false},
+      {"on again", true},
+      {"row 3 black again", true, 3, Black},
+      {"a blue band on row 10", true, 10, Blue},
+      {"off again", false},
+      {"on with black grey", true, -1, Black, 7},
+      {"off over grey", false},
+      {"on with black black", true},
+      {"a yellow band on row 24", true, 24, Yellow},
+  };
+  FrameBuilder kept(ColourDepth::TrueColour);
+  auto fresh_frame = std::make_unique<TermFrame>();
+  for (const Step& step : steps) {
+    screen_->graphics_on = step.on;
+    if (step.band_row >= 0) Fill(0, step.band_row * 16, 640, 16, step.band_colour);
+    SetPalette(Black, step.black_level, step.black_level, step.black_level);
+    kept.Build(*screen_, {}, *frame_);
+    FrameBuilder fresh(ColourDepth::TrueColour);
+    fresh.Build(*screen_, {}, *fresh_frame);
+    for (int row = 0; row < pc98::TextRows; ++row)
+      for (int column = 0; column < pc98::TextColumns; ++column)
+        ASSERT_EQ(At(row, column), fresh_frame->cells[row][column])
+            << step.what << ", row " << row << ", column " << column;
+  }
+}
+
 TEST_F(CellFrameTest, AttributesAsThePc98ShowsThem) {
   struct Case {
     const char* what;
