@@ -157,16 +157,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static pc98::ScreenSnapshot screen;
   static TermFrame frame;
-  // A builder keeps nothing from one screen to the next but its buffers, which cost more to
-  // make than to fill: one for each depth serves every input.
-  static host::terminal::FrameBuilder builders[2] = {
-      host::terminal::FrameBuilder(ColourDepth::Palette256),
-      host::terminal::FrameBuilder(ColourDepth::TrueColour)};
-  host::terminal::FrameBuilder& builder = builders[depth == ColourDepth::Palette256 ? 0 : 1];
+  // A builder gives the frame a fresh one gives, whatever it built before, and costs more to
+  // make than to fill: one for each depth and width of ambiguous characters serves every input,
+  // each building again only the rows that differ from the last input's (a new width would
+  // build them all).
+  static host::terminal::FrameBuilder builders[2][2] = {
+      {host::terminal::FrameBuilder(ColourDepth::Palette256),
+       host::terminal::FrameBuilder(ColourDepth::Palette256)},
+      {host::terminal::FrameBuilder(ColourDepth::TrueColour),
+       host::terminal::FrameBuilder(ColourDepth::TrueColour)}};
+  host::terminal::FrameBuilder& builder =
+      builders[depth == ColourDepth::Palette256 ? 0 : 1][ambiguous - 1];
   builder.SetAmbiguousWidth(ambiguous);
   builder.SetGraphicsMode(mode);
-  // Nor does a writer told what the terminal shows images with, which makes it draw the next
-  // frame whole, nor the model once reset.
+  // A writer told what the terminal shows images with draws the next frame whole, and the model
+  // once reset is as new: one writer for each depth and one model serve every input.
   static host::terminal::FrameWriter writers[2] = {
       host::terminal::FrameWriter(ColourDepth::Palette256),
       host::terminal::FrameWriter(ColourDepth::TrueColour)};
