@@ -26,14 +26,21 @@ void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedCha
   for (const char* at = begin; at != end;) {
     // Printable ASCII takes one column and one byte: a run of it is laid out as much of it as
     // the row still holds at a time.
-    std::size_t plain = text::PlainRun(begin, static_cast<std::size_t>(offset), sjis.size());
+    auto first_byte = static_cast<unsigned char>(*at);
+    std::size_t plain = first_byte >= 0x20 && first_byte < 0x7F
+                            ? text::PlainRun(begin, static_cast<std::size_t>(offset), sjis.size())
+                            : static_cast<std::size_t>(offset);
     for (int left = static_cast<int>(plain) - offset; left > 0;) {
       if (column > columns_) column = 1, ++row;
       int fit = std::max(1, std::min(left, columns_ - column + 1));
       left -= fit;
       if (out) {
-        for (PlacedChar* stop = out + fit; out != stop; ++out, ++at, ++offset, ++column)
-          *out = {piece, offset, 1, row, column, 1, {*at, 0}};
+        // Field by field: a whole struct assigned goes through a checked copy in the fuzz builds.
+        for (PlacedChar* stop = out + fit; out != stop; ++out, ++at, ++offset, ++column) {
+          out->piece = piece, out->offset = offset, out->length = 1;
+          out->row = row, out->column = column, out->width = 1;
+          out->bytes[0] = *at, out->bytes[1] = 0;
+        }
       } else {
         at += fit, offset += fit, column += fit;
       }
@@ -53,8 +60,9 @@ void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedCha
     ConsoleStep step = ConsoleStepAt(at, end);
     if (column + step.width - 1 > columns_) column = 1, ++row;
     if (out) {
-      *out = {piece, offset, step.length, row, column, step.width, {c, 0}};
-      if (step.length == 2) out->bytes[1] = at[1];
+      out->piece = piece, out->offset = offset, out->length = step.length;
+      out->row = row, out->column = column, out->width = step.width;
+      out->bytes[0] = c, out->bytes[1] = step.length == 2 ? at[1] : 0;
       ++out;
     }
     column += step.width;
