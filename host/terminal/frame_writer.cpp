@@ -214,9 +214,10 @@ void FrameWriter::Write(const TermFrame& frame, int top, int left, std::string& 
         if (column_ >= left + pc98::TextColumns) cursor_known_ = false;
       }
     }
+    // What the terminal shows now; a row passed over above shows it already.
+    std::copy_n(cells, pc98::TextColumns, last_->cells[r]);
   }
   out.append(cells_bytes, static_cast<std::size_t>(at - cells_bytes));
-  *last_ = frame;
   valid_ = true;
   top_ = top;
   left_ = left;

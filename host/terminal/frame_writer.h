@@ -48,7 +48,7 @@ private:
   GraphicsMode mode_ = GraphicsMode::Blocks;
   int cell_width_ = 0, cell_height_ = 0, terminal_rows_ = 0;
   std::uint64_t shown_graphics_ = 0; // the version of the image the terminal shows
-  std::unique_ptr<TermFrame> last_;  // the frame the terminal shows, when valid_
+  std::unique_ptr<TermFrame> last_;  // the cells the terminal shows, when valid_
   bool valid_ = false;
   int top_ = 0, left_ = 0;
 
