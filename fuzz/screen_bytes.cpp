@@ -1,6 +1,7 @@
 #include "screen_bytes.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace fuzz {
 namespace {
@@ -42,7 +43,9 @@ void FillScreen(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot
 void FillScreenInRuns(const std::uint8_t* data, std::size_t size, pc98::ScreenSnapshot& s) {
   std::size_t at = 0;
   auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
-  s = pc98::ScreenSnapshot{};
+  // Made anew where it stands: a fresh one assigned would be cleared and then copied.
+  std::destroy_at(&s);
+  std::construct_at(&s);
   SetSwitches(next(), s);
   s.cursor.x = next() % pc98::TextColumns;
   s.cursor.y = next() % pc98::TextRows;
