@@ -19,12 +19,6 @@
 
 namespace setkit {
 
-Entry PlainEntry(std::string text) {
-  Entry e;
-  e.text = std::move(text);
-  return e;
-}
-
 namespace {
 
 // The plain bytes whose stored forms the game's text-mode reading drops or takes as the end of
@@ -102,7 +96,7 @@ private:
   std::vector<std::uint64_t> noted_; // one record's, each as met, reused
   std::vector<Finding> found_;       // the same, each kind and code once, reused
 
-  const std::string& Text(int record) const { return set_.entries[record].text; }
+  std::string_view Text(int record) const { return set_.entries[record].text; }
   bool Has(int record) const { return record < static_cast<int>(set_.entries.size()); }
   int LineNumber(int record) const {
     int line = Has(record) ? set_.entries[record].line : 0;
@@ -189,7 +183,7 @@ private:
       Optional,
       Unassigned
     };
-    const std::string& text = Text(record);
+    std::string_view text = Text(record);
     // Each as met, as kind, code and offset in one number, which sorts in that order.
     std::vector<std::uint64_t>& noted = noted_;
     noted.clear();
@@ -360,7 +354,7 @@ private:
   }
 
   void CheckAnswer(int record) {
-    const std::string& text = Text(record);
+    std::string_view text = Text(record);
     if (text == "1" || text == "2" || text == "3") return;
     RoleText who{record};
     auto none_right = [&](std::string& m) {
@@ -390,7 +384,7 @@ private:
       report_.Error(set_.file, LineNumber(record), m);
       return;
     }
-    std::string_view rest = std::string_view(text).substr(blanks);
+    std::string_view rest = text.substr(blanks);
     while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
     if (rest.size() == 2 && static_cast<std::uint8_t>(rest[0]) == 0x82 &&
         static_cast<std::uint8_t>(rest[1]) >= 0x4F && static_cast<std::uint8_t>(rest[1]) <= 0x58) {

@@ -6,13 +6,14 @@
 #include "tools/setkit/report.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setkit {
 
 // One record as the author meant it.
 struct Entry {
-  std::string text; // plain Shift-JIS
+  std::string_view text; // plain Shift-JIS: bytes of the input, or of its set's `kept`
   // For each byte of text, the position shown in messages (1-based); empty: the bytes' own
   // positions, counted from 1.
   std::vector<int> where;
@@ -25,17 +26,17 @@ struct Entry {
 };
 
 struct EntrySet {
-  std::string file;
-  std::string position_word = "byte"; // what `where` counts: "byte" or "column"
-  std::string line_word = "line";     // what a message's number counts: "line" or "record"
-  std::vector<Entry> entries;         // entries[i] is record i; at most the set's 252
+  std::string_view file;
+  std::string_view position_word = "byte"; // what `where` counts: "byte" or "column"
+  std::string_view line_word = "line";     // what a message's number counts: "line" or "record"
+  std::vector<Entry> entries;              // entries[i] is record i; at most the set's 252
+  // The texts that are not bytes of the input as they stand, one after another: the room for
+  // all of them is made before the first is written, so the entries' views stay good.
+  std::string kept;
   // The entries' lines are those of a table's file, where 0 names no line (a text given on
   // the command line); otherwise 0 stands for the record's own number.
   bool own_lines = false;
 };
-
-// An entry whose positions are its own bytes counted from 1.
-Entry PlainEntry(std::string text);
 
 void CheckEntries(const EntrySet& set, Report& report);
 

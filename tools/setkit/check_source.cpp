@@ -113,7 +113,7 @@ public:
     facts_.reserve(lines_.size());
     set.entries.reserve(std::min(lines_.size(), std::size_t{RecordCount}));
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-      facts_.push_back(ReadLine(lines_[i]));
+      facts_.push_back(ReadLine(lines_[i], set.kept));
       if (author_lines_) facts_.back().entry.line = LineNumber(i);
       CheckLineBytes(i);
       // Only the entry's text is looked at again, and only past the set.
@@ -157,22 +157,30 @@ private:
       Append(m, " (and ", CountOf(count - 1, "more time", "more times"), " in this line)");
   }
 
-  LineFacts ReadLine(const SourceLine& line) const {
+  // The line's text is a view of the input where the converter takes every byte as it stands;
+  // otherwise what it takes is written into `kept`, which has room for the whole input.
+  LineFacts ReadLine(const SourceLine& line, std::string& kept) const {
     int end = line.end;
     while (end > line.start && text_[end - 1] == '\r') --end; // part of the line end
     LineFacts f;
-    f.entry.text.reserve(static_cast<std::size_t>(end - line.start));
+    SpecialBytes special(text_, end);
+    std::string* taken = nullptr;
+    std::size_t from = 0;
+    if (special.Next(line.start) < end) {
+      if (kept.capacity() < text_.size()) kept.reserve(text_.size()); // once, before any view
+      taken = &kept;
+      from = kept.size();
+    }
     if (columns_) f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
     if (author_lines_) f.entry.lines.reserve(static_cast<std::size_t>(end - line.start));
     // The bytes' own positions need no list until a byte before them has been dropped.
     bool shifted = false;
-    SpecialBytes special(text_, end);
     for (int k = line.start; k < end; ++k) {
       // The bytes up to the next special one are taken as they are, all at once.
       int plain = special.Next(k);
       if (plain > k) {
         f.read_length += plain - k;
-        f.entry.text.append(text_.data() + k, static_cast<std::size_t>(plain - k));
+        if (taken) taken->append(text_.data() + k, static_cast<std::size_t>(plain - k));
         if (columns_) {
           f.entry.where.insert(f.entry.where.end(), columns_->begin() + k,
                                columns_->begin() + plain);
@@ -188,7 +196,7 @@ private:
       if (!columns_ && !shifted) {
         shifted = true;
         f.entry.where.reserve(static_cast<std::size_t>(end - line.start));
-        AppendPositions(f.entry.where, 1, static_cast<int>(f.entry.text.size()));
+        AppendPositions(f.entry.where, 1, static_cast<int>(taken->size() - from));
       }
       char c = text_[k];
       if (c == '\r') {
@@ -202,6 +210,9 @@ private:
         f.first_zero = k;
       }
     }
+    f.entry.text = taken ? std::string_view(*taken).substr(from)
+                         : text_.substr(static_cast<std::size_t>(line.start),
+                                        static_cast<std::size_t>(end - line.start));
     return f;
   }
 
