@@ -68,25 +68,27 @@ std::string Printable(std::string_view bytes, std::size_t limit) {
 void AppendPrintable(std::string_view bytes, std::string& out, std::size_t limit) {
   std::size_t end = bytes.size() < limit ? bytes.size() : limit;
   out.reserve(out.size() + end);
-  std::size_t i = 0;
+  // Bytes from `shown` up to `i` go out as they are, in one append when something must be
+  // escaped or at the end: most texts are plain ASCII and whole UTF-8 characters throughout.
+  std::size_t shown = 0, i = 0;
   while (i < end) {
-    std::size_t plain = PlainRun(bytes.data(), i, end);
-    out.append(bytes.data() + i, plain - i);
-    i = plain;
+    i = PlainRun(bytes.data(), i, end);
     if (i == end) break;
     auto byte = static_cast<unsigned char>(bytes[i]);
     std::size_t n = CharLength(bytes.substr(i));
     bool c1 = n == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
     if (n == 0 || byte < 0x20 || byte == 0x7F || c1) {
+      out.append(bytes.data() + shown, i - shown);
       AppendEscaped(byte, out);
       if (c1) AppendEscaped(static_cast<unsigned char>(bytes[i + 1]), out);
       i += c1 ? 2 : 1;
+      shown = i;
       continue;
     }
     if (i + n > limit) break; // a character is not cut in two
-    out.append(bytes.data() + i, n);
     i += n;
   }
+  out.append(bytes.data() + shown, i - shown);
   if (i < bytes.size()) out += "... (" + std::to_string(bytes.size() - i) + " more bytes)";
 }
 

@@ -25,6 +25,7 @@ TEST(Printable, ControlBytesAndBrokenUtf8AreEscaped) {
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
       {"\xe6\x97", "\\xe6\\x97"},                   // a character cut short
       {"back\\slash", "back\\slash"},
+      {"日\x1b本 and é\x01", "日\\x1b本 and é\\x01"}, // what stands between escapes
   };
   for (const auto& c : cases) EXPECT_EQ(text::Printable(c.in), c.out) << c.in;
 }
