@@ -63,16 +63,19 @@ void SumGraphicsQuarters(const pc98::ScreenSnapshot& screen, CellQuarters& out) 
   const std::uint8_t* r = screen.planes[1];
   const std::uint8_t* g = screen.planes[2];
   const std::uint8_t* e = screen.planes[3];
+  // A row with no dot set, as most are, is the clear colour's sums throughout: made once and
+  // copied whole.
+  QuarterSum clear_row[pc98::TextColumns][4];
+  std::fill_n(&clear_row[0][0], pc98::TextColumns * 4, Lanes(clear * PairsInQuarter));
   int offset = 0;
   for (int row = 0; row < pc98::TextRows; ++row) {
-    std::uint64_t sums[pc98::TextColumns][4];
-    std::fill_n(&sums[0][0], pc98::TextColumns * 4, clear * PairsInQuarter);
     if (RowClear(screen, offset)) {
       offset += RowBytes;
-      for (int column = 0; column < pc98::TextColumns; ++column)
-        for (int q = 0; q < 4; ++q) out.sums[row][column][q] = Lanes(sums[column][q]);
+      std::memcpy(out.sums[row], clear_row, sizeof clear_row);
       continue;
     }
+    std::uint64_t sums[pc98::TextColumns][4];
+    std::fill_n(&sums[0][0], pc98::TextColumns * 4, clear * PairsInQuarter);
     for (int raster = 0; raster < CellHeight; ++raster) {
       int left = raster < CellHeight / 2 ? UpperLeft : LowerLeft;
       for (int column = 0; column < pc98::TextColumns; column += WordBytes, offset += WordBytes) {
