@@ -111,9 +111,13 @@ public:
   // keeps the blocks for where the image does not reach.
   void Picture(int column) {
     bool wide = ambiguous_ == 2;
-    TermColour first = Colour(wide ? halves_.Right(row_, column) : halves_.Top(row_, column));
-    TermColour second = Colour(wide ? halves_.Left(row_, column) : halves_.Bottom(row_, column));
-    if (first == second)
+    const Rgb& one = wide ? halves_.Right(row_, column) : halves_.Top(row_, column);
+    const Rgb& other = wide ? halves_.Left(row_, column) : halves_.Bottom(row_, column);
+    // Most cells are one colour throughout: it is looked up once.
+    bool same = one.r == other.r && one.g == other.g && one.b == other.b;
+    TermColour first = same ? 0 : Colour(one);
+    TermColour second = Colour(other);
+    if (same || first == second)
       out_[column] = {U' ', 1, false, 0, second};
     else
       out_[column] = {wide ? RightHalf : UpperHalf, 1, false, first, second};
