@@ -1,6 +1,8 @@
 #include "tools/setkit/wording.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,22 @@ TEST(Wording, CatJoinsEveryPiece) {
   std::string long_piece(40, 'x');
   EXPECT_EQ(setkit::Cat("a", std::string_view("b"), long_piece, std::string()), "ab" + long_piece);
   EXPECT_EQ(setkit::Cat(""), "");
+}
+
+TEST(Wording, PiecesAreWrittenInPlaceAsTheirOwnFunctionsWriteThem) {
+  EXPECT_EQ(setkit::Cat(0, " ", -5, " ", std::numeric_limits<int>::min(), " ",
+                        std::numeric_limits<int>::max()),
+            "0 -5 -2147483648 2147483647");
+  EXPECT_EQ(setkit::Cat(setkit::Hex2Text(0x1b), setkit::Hex4Text(0x84a1),
+                        setkit::CodePointText(0x10ffff)),
+            setkit::Hex2(0x1b) + setkit::Hex4(0x84a1) + setkit::CodePoint(0x10ffff));
+  EXPECT_EQ(setkit::Cat(setkit::CountOf(1, "row", "rows"), ", ", setkit::CountOf(0, "row", "rows")),
+            "1 row, 0 rows");
+  // Thirteen characters, the last two bytes long: twelve shown, then the mark of more.
+  std::string sjis = "abcdefghijkl\x82\xa0";
+  EXPECT_EQ(setkit::Cat(setkit::QuotedStart(sjis)), "\"abcdefghijkl...\"");
+  EXPECT_EQ(setkit::Cat(setkit::QuotedStart("abc")), "\"abc\"");
+  EXPECT_EQ(setkit::Cat(setkit::Quoted("")), "\"\"");
 }
 
 } // namespace
