@@ -5,6 +5,7 @@
 #include "tools/setkit/wording.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace setkit {
 
@@ -26,7 +27,11 @@ int HexValue(char c) {
 // Parses \x{HH...} at `offset`; returns its length in bytes (0 when it is not one) and the
 // bytes it stands for (`bytes` is left in any state when it is not one).
 int ParseEscape(std::string_view text, int offset, std::string& bytes) {
-  if (text.substr(offset, 3) != "\\x{") return 0;
+  // Looked for at every byte, with memcmp itself: the fuzzer learns the escape from its
+  // arguments wherever it mutates.
+  if (static_cast<int>(text.size()) - offset < 3 ||
+      std::memcmp(text.data() + offset, "\\x{", 3) != 0)
+    return 0;
   bytes.clear();
   int i = offset + 3;
   while (i + 1 < static_cast<int>(text.size())) {
