@@ -98,9 +98,9 @@ bool LooksLikeUtf8(std::string_view text) {
       wide += s.cp >= 0x80;
       continue;
     }
+    // Read to the end even once the answer is settled: the count of valid sequences in a text
+    // that is not UTF-8 yet is what leads the fuzzer to the sources that are.
     ++invalid;
-    // Settled once even a wide character in every two bytes left would be too few.
-    if (wide + (size - i) / 2 < 4 * invalid) return false;
   }
   return wide > 0 && wide >= 4 * invalid;
 }
