@@ -79,6 +79,23 @@ TEST(Report, TextsStayGoodAsMoreAreAdded) {
   EXPECT_EQ(report.Items().back().text, draft_text);
 }
 
+// A report moved from starts again empty: what it is given later is its own, and the texts of
+// the report it was moved into stay as they were.
+TEST(Report, AReportMovedFromKeepsItsNewTextsApart) {
+  setkit::Report first;
+  first.Error("a.txt", 1, "moved with the report");
+  setkit::Report second = std::move(first);
+  first.Error("b.txt", 2, "written after the move"); // NOLINT(bugprone-use-after-move)
+  ASSERT_EQ(first.Items().size(), 1u);
+  EXPECT_EQ(first.Items()[0].text, "written after the move");
+  ASSERT_EQ(second.Items().size(), 1u);
+  EXPECT_EQ(second.Items()[0].file, "a.txt");
+  EXPECT_EQ(second.Items()[0].text, "moved with the report");
+  second.Warning("a.txt", 3, "and more after it");
+  EXPECT_EQ(second.Items()[0].text, "moved with the report");
+  EXPECT_EQ(first.Items()[0].text, "written after the move");
+}
+
 TEST(Report, PrintsEachDiagnosticAsFormattedOnALineOfItsOwn) {
   setkit::Report report;
   report.Note("set.txt", "UTF-8 source");

@@ -70,6 +70,15 @@ std::string_view Report::KeepFile(std::string_view file) {
   return Keep(file);
 }
 
+Report& Report::operator=(Report&& other) noexcept {
+  items_ = std::exchange(other.items_, {});
+  blocks_ = std::exchange(other.blocks_, {});
+  free_ = std::exchange(other.free_, nullptr);
+  left_ = std::exchange(other.left_, 0);
+  next_block_ = std::exchange(other.next_block_, 4096);
+  return *this;
+}
+
 void Report::Add(const Diagnostic& d) {
   // Most checks find a few dozen problems.
   if (items_.capacity() == 0) items_.reserve(64);

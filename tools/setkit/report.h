@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace setkit {
@@ -28,8 +29,9 @@ std::string FormatDiagnostic(const Diagnostic& d);
 class Report {
 public:
   Report() = default;
-  Report(Report&&) = default;
-  Report& operator=(Report&&) = default;
+  // A report moved from is left empty, not writing on into the blocks it gave away.
+  Report(Report&& other) noexcept { *this = std::move(other); }
+  Report& operator=(Report&& other) noexcept;
 
   // Keeps copies of the diagnostic's texts.
   void Add(const Diagnostic& d);
