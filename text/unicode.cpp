@@ -124,11 +124,13 @@ public:
                                     static_cast<std::uint8_t>(e.sjis & 0xFF));
       return BlankOnPc98(jis) || (jis >> 8) - 0x20 >= 85;
     };
-    std::stable_sort(reverse_.begin(), reverse_.end(),
-                     [&](const ReverseEntry& a, const ReverseEntry& b) {
-                       if (a.cp != b.cp) return a.cp < b.cp;
-                       return !blank(a) && blank(b);
-                     });
+    // Shift-JIS codes rise with the JIS row and cell, so the last key is the order they were
+    // listed in.
+    std::sort(reverse_.begin(), reverse_.end(), [&](const ReverseEntry& a, const ReverseEntry& b) {
+      if (a.cp != b.cp) return a.cp < b.cp;
+      if (blank(a) != blank(b)) return blank(b);
+      return a.sjis < b.sjis;
+    });
   }
 
   char32_t Forward(int row, int cell) const { return forward_[JisIndex(row, cell)]; }
