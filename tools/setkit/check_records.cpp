@@ -86,7 +86,7 @@ private:
   std::vector<std::pair<std::string_view, int>> questions_seen_;
   // The bad breaks found while the screens are laid out, reported after every other warning.
   std::vector<BadBreak> breaks_;
-  std::vector<PlacedChar> placed_; // one screen's, reused
+  PlacedChars placed_; // one screen's, reused
   struct Finding {
     int kind;
     std::uint16_t code;

@@ -124,7 +124,7 @@ std::string WordAcross(std::span<const PlacedChar> chars, int k, int row_columns
 // The bad breaks of every piece of `placed` other than the game's own text, piece p being
 // record first_record + p. A piece is written in one go, so its characters stand together, and
 // the pieces come in order: one pass over every character finds where a row ends inside one.
-void FindIn(const std::vector<PlacedChar>& placed, int first_record, int scroll, int row_columns,
+void FindIn(const PlacedChars& placed, int first_record, int scroll, int row_columns,
             std::vector<BadBreak>& found) {
   if (placed.empty()) return;
   const PlacedChar *const begin = placed.data(), *const end = begin + placed.size();
@@ -172,12 +172,12 @@ void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& fo
   // on rows of the whole 80-column screen; the play screen writes the title from column 3.
   constexpr int ScreenColumns = 80;
   WindowCursor cursor(ScreenColumns, record == 0 ? 17 : 19);
-  std::vector<PlacedChar> placed;
+  PlacedChars placed;
   cursor.Write(sjis, 0, &placed);
   FindIn(placed, record, -1, ScreenColumns, found);
 }
 
-void FindScreenBreaks(int number, const std::vector<PlacedChar>& placed, int rows,
+void FindScreenBreaks(int number, const PlacedChars& placed, int rows,
                       std::vector<BadBreak>& found) {
   int first = QuestionRecord(number);
   int scroll = rows > QuizWindowRows ? rows - QuizWindowRows : 0;
@@ -190,7 +190,7 @@ std::vector<BadBreak> FindBadBreaks(const std::vector<std::string>& records) {
 
 std::vector<BadBreak> FindBadBreaks(const std::vector<std::string_view>& records) {
   std::vector<BadBreak> found;
-  std::vector<PlacedChar> placed; // one screen's, reused
+  PlacedChars placed; // one screen's, reused
   auto fits = [&](int r) {
     return r < static_cast<int>(records.size()) &&
            static_cast<int>(records[r].size()) <= FieldLimit(r);

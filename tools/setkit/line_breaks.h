@@ -37,7 +37,7 @@ std::vector<BadBreak> FindBadBreaks(const std::vector<std::string_view>& records
 // the description (record 1) on the title menu:
 void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& found);
 // Question `number`'s screen as QuestionScreenRows laid it out: `placed` and the rows it gave.
-void FindScreenBreaks(int number, const std::vector<PlacedChar>& placed, int rows,
+void FindScreenBreaks(int number, const PlacedChars& placed, int rows,
                       std::vector<BadBreak>& found);
 
 // What is wrong and how to mend it, for a message after "<role> "; `at` names the place of

@@ -9,7 +9,7 @@
 
 namespace setkit {
 
-void WindowCursor::Write(std::string_view sjis, int piece, std::vector<PlacedChar>* placed) {
+void WindowCursor::Write(std::string_view sjis, int piece, PlacedChars* placed) {
   // Each character shown takes a byte at least: room for all of them at once, the rest given
   // back at the end, rather than a push for each. The text and the characters are walked by
   // pointer, one step at a time: an index into them costs the fuzz builds an overflow check of
@@ -92,7 +92,7 @@ int TextColumns(std::string_view sjis) {
 
 int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
                        std::string_view choice2, std::string_view choice3,
-                       std::vector<PlacedChar>* placed) {
+                       PlacedChars* placed) {
   // The writes of the question screen, in order: heading and question, a blank row, each
   // choice after its full-width digit, a blank row and the prompt.
   WindowCursor cursor(QuizWindowColumns);
