@@ -91,8 +91,7 @@ int TextColumns(std::string_view sjis) {
 }
 
 int QuestionScreenRows(int number, std::string_view text, std::string_view choice1,
-                       std::string_view choice2, std::string_view choice3,
-                       PlacedChars* placed) {
+                       std::string_view choice2, std::string_view choice3, PlacedChars* placed) {
   // The writes of the question screen, in order: heading and question, a blank row, each
   // choice after its full-width digit, a blank row and the prompt.
   WindowCursor cursor(QuizWindowColumns);

@@ -33,9 +33,7 @@ struct PlacedChar {
 // Gives the elements a vector grows by no value: vector's resize would zero each one, which
 // the fuzz builds do as a checked copy each, when the writer fills in every field itself.
 template <class T> struct LeftUnset : std::allocator<T> {
-  template <class U> struct rebind {
-    using other = LeftUnset<U>;
-  };
+  template <class U> struct rebind { using other = LeftUnset<U>; };
   LeftUnset() = default;
   template <class U> LeftUnset(const LeftUnset<U>&) noexcept {}
   template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
