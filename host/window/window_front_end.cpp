@@ -67,6 +67,7 @@ private:
   void KeyDown(const SDL_KeyboardEvent& key);
   void KeyUp(const SDL_KeyboardEvent& key);
   void ReleaseAll();
+  void Break(std::uint8_t code); // a key's break code, never sooner than TapHoldMs after its make
   void Screenshot();
   void RememberFullScreen(bool full);
 
@@ -85,6 +86,7 @@ private:
   SdlScreen screen_;
   Font font_;
   HeldKeys held_;
+  std::int64_t made_ms_[128] = {}; // when each key's make code went to the machine
   pc98::Machine* machine_ = nullptr;
   std::unique_ptr<pc98::ScreenSnapshot> snapshot_ = std::make_unique<pc98::ScreenSnapshot>();
   std::vector<std::uint8_t> rgb_ = std::vector<std::uint8_t>(ScreenBytes);
@@ -267,16 +269,28 @@ void WindowFrontEnd::KeyDown(const SDL_KeyboardEvent& key) {
   }
   if (key.repeat) return; // the PC-98's own repeat is not emulated; a held key stays made
   std::optional<std::uint8_t> code = PcKeyCode(sc, settings_.keymap);
-  if (code && held_.Press(sc, *code)) machine_->PostKey(*code, pc98::KeyEdge::Make);
+  if (!code || !held_.Press(sc, *code)) return;
+  std::int64_t now = machine_->NowMs();
+  machine_->PostKey(*code, pc98::KeyEdge::Make, now);
+  made_ms_[pc98::MakeCode(*code)] = now;
 }
 
 void WindowFrontEnd::KeyUp(const SDL_KeyboardEvent& key) {
   std::uint8_t code = 0;
-  if (held_.Release(key.keysym.scancode, code)) machine_->PostKey(code, pc98::KeyEdge::Break);
+  if (held_.Release(key.keysym.scancode, code)) Break(code);
+}
+
+// A busy loop can take a tap's press and release in one pass: the break code still comes
+// pc98::TapHoldMs after the make code, or the program would never see the key go down (and a
+// recorded session would replay without it).
+void WindowFrontEnd::Break(std::uint8_t code) {
+  std::int64_t made = made_ms_[pc98::MakeCode(code)];
+  machine_->PostKey(code, pc98::KeyEdge::Break,
+                    std::max(machine_->NowMs(), made + pc98::TapHoldMs));
 }
 
 void WindowFrontEnd::ReleaseAll() {
-  for (std::uint8_t code : held_.ReleaseAll()) machine_->PostKey(code, pc98::KeyEdge::Break);
+  for (std::uint8_t code : held_.ReleaseAll()) Break(code);
 }
 
 void WindowFrontEnd::Screenshot() {

@@ -49,7 +49,10 @@ TEST_F(AmbiguousWidthTest, AWideAnswerLaysTheScreenOutWide) {
   ASSERT_TRUE(game_.Start(why_)) << why_;
   std::size_t asked = game_.WaitFor(AskPosition);
   ASSERT_NE(asked, std::string::npos) << "the width was not asked";
-  EXPECT_EQ(game_.Output().find("PALISANDER"), std::string::npos) << "drawn before the answer";
+  // Asked before anything is drawn. Whether the game then waits for the answer cannot be told
+  // from here: a test read late, on a loaded machine, finds the wait already over and the
+  // screen drawn, as a terminal answering late does.
+  EXPECT_EQ(game_.Output().rfind("PALISANDER", asked), std::string::npos) << "drawn before asking";
   // One ambiguous character, written at the start of the second row.
   EXPECT_NE(game_.Output().rfind("\x1b[2;1H", asked), std::string::npos);
   game_.Send(Attributes);

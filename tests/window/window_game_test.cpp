@@ -84,6 +84,35 @@ bool IsQuestion(const ScreenView& v) {
   return v.Count(0, 16, 16, 384, not_blue) >= 300;
 }
 
+// A question's heading (its number), at the top of the quiz window: rows 3, columns 3 to 7.
+std::vector<bool> Heading(const ScreenView& v) {
+  std::vector<bool> dots;
+  for (int y = 32; y < 48; ++y)
+    for (int x = 16; x < 56; ++x) dots.push_back(IsBlue(v.Dot(x, y)));
+  return dots;
+}
+bool HasHeading(const ScreenView& v) {
+  auto not_blue = [](Pixel p) { return !IsBlue(p); };
+  return v.Count(16, 32, 56, 48, not_blue) >= 20;
+}
+
+// The boss screen's yellow bar, in the blanks after its first word (row 24, columns 9 to 20).
+bool ShowsBossBar(const ScreenView& v) {
+  auto yellow = [](Pixel p) { return p.r >= 200 && p.g >= 200 && p.b < 100; };
+  return v.Count(64, 368, 160, 384, yellow) >= 90 * 16 * 9 / 10;
+}
+
+// The set's picture, right of the quiz window.
+std::vector<int> Picture(const ScreenView& v) {
+  std::vector<int> dots;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 368; x < 640; ++x) {
+      Pixel p = v.Dot(x, y);
+      dots.push_back(p.r << 16 | p.g << 8 | p.b);
+    }
+  return dots;
+}
+
 class WindowGameTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -177,6 +206,20 @@ protected:
         window, [&](const RgbImage& now) { return now.pixels != before.pixels; }, image);
   }
 
+  // Captures the window until two captures in a row are the same: the game draws each screen
+  // in one go, so one caught half drawn is drawn whole by the next.
+  bool AwaitSettled(const std::string& window, RgbImage& image) {
+    RgbImage last = image;
+    return AwaitScreen(
+        window,
+        [&](const RgbImage& now) {
+          bool same = now.pixels == last.pixels;
+          last = now;
+          return same;
+        },
+        image);
+  }
+
   static std::chrono::steady_clock::time_point Deadline() {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(ScreenLimitMs);
   }
@@ -266,17 +309,39 @@ TEST_F(WindowGameTest, ARecordedSessionReplaysToTheSameScreen) {
   auto title = [](const RgbImage& image) { return IsTitle(ScreenView{image, 2}); };
   ASSERT_TRUE(AwaitScreen(window, title, shot)) << GameLog();
   Key(window, "KP_1");
-  auto question = [](const RgbImage& image) { return IsQuestion(ScreenView{image, 2}); };
+  // The first question whole: its heading comes after the picture.
+  auto question = [](const RgbImage& image) {
+    return IsQuestion(ScreenView{image, 2}) && HasHeading(ScreenView{image, 2});
+  };
   ASSERT_TRUE(AwaitScreen(window, question, shot)) << GameLog() << "keys so far:\n"
                                                    << GameLogOf(record);
-  // Each key once the one before has shown its effect and the game's pauses are over, so that
-  // the game has taken every key when the session ends.
-  for (const char* key : {"KP_2", "shift", "shift", "KP_3"}) {
-    RgbImage before = shot;
-    Key(window, key);
-    ASSERT_TRUE(AwaitChange(window, before, shot)) << key << "\n" << GameLogOf(record);
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    ASSERT_TRUE(Capture(window, shot));
+  ASSERT_TRUE(AwaitSettled(window, shot));
+  // Each key once the game has drawn the screen that follows the key's pauses, so that the game
+  // waits for the next key where its replay does, whatever the load: a new question (its
+  // heading drawn anew, then the screen settled), the boss screen's bar, the question back.
+  RgbImage first = shot;
+  auto next_question = [&](const RgbImage& before) {
+    return [&before](const RgbImage& now) {
+      return IsQuestion(ScreenView{now, 2}) && HasHeading(ScreenView{now, 2}) &&
+             Heading(ScreenView{now, 2}) != Heading(ScreenView{before, 2});
+    };
+  };
+  auto boss = [](const RgbImage& now) { return ShowsBossBar(ScreenView{now, 2}); };
+  auto back = [&first](const RgbImage& now) {
+    ScreenView v{now, 2};
+    return !ShowsBossBar(v) && Picture(v) == Picture(ScreenView{first, 2});
+  };
+  struct Step {
+    const char* key;
+    std::function<bool(const RgbImage&)> done;
+  };
+  RgbImage before = shot;
+  for (const Step& step : {Step{"KP_2", next_question(before)}, Step{"shift", boss},
+                           Step{"shift", back}, Step{"KP_3", next_question(before)}}) {
+    before = shot;
+    Key(window, step.key);
+    ASSERT_TRUE(AwaitScreen(window, step.done, shot)) << step.key << "\n" << GameLogOf(record);
+    ASSERT_TRUE(AwaitSettled(window, shot)) << step.key;
   }
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(ScreenLimitMs), 1) << GameLog();
