@@ -68,6 +68,9 @@ std::string Bytes(const PlacedChar& c) {
   return std::string(c.bytes, static_cast<std::size_t>(c.length));
 }
 
+// The widest row a text is laid out on: the title menu's, the whole screen.
+constexpr int ScreenColumns = 80;
+
 // One row of the window as it reads: the characters on it in column order, blanks where
 // nothing was written. The cursor never goes up, so the row's characters stand together in
 // placed[begin..end), around `at`, which is on it. Walked by pointer, as in WindowCursor::Write.
@@ -76,27 +79,41 @@ std::string RowText(const PlacedChar* begin, const PlacedChar* end, const Placed
   const PlacedChar *from = at, *to = at + 1;
   while (from != begin && (from - 1)->row == row) --from;
   while (to != end && to->row == row) ++to;
-  bool in_order = true; // as written left to right, the common case: nothing to sort
+  bool in_order = true; // as written left to right, the common case: nothing written over
   for (const PlacedChar* c = from + 1; c < to && in_order; ++c)
-    in_order = c->column > (c - 1)->column;
-  std::vector<const PlacedChar*> on;
-  if (!in_order) {
-    for (const PlacedChar* c = from; c != to; ++c) on.push_back(c);
-    std::sort(on.begin(), on.end(),
-              [](const PlacedChar* a, const PlacedChar* b) { return a->column < b->column; });
-  }
+    in_order = c->column >= (c - 1)->column + (c - 1)->width;
   std::string out;
-  int column = 1;
-  auto show = [&](const PlacedChar& c) {
-    if (c.column < column) return; // written over; the later write is what shows
-    out.append(static_cast<std::size_t>(c.column - column), ' ');
-    out.append(c.bytes, static_cast<std::size_t>(c.length));
-    column = c.column + c.width;
-  };
-  if (in_order)
-    for (const PlacedChar* c = from; c != to; ++c) show(*c);
-  else
-    for (const PlacedChar* c : on) show(*c);
+  if (in_order) {
+    int column = 1;
+    for (const PlacedChar* c = from; c != to; ++c) {
+      out.append(static_cast<std::size_t>(c->column - column), ' ');
+      out.append(c->bytes, static_cast<std::size_t>(c->length));
+      column = c->column + c->width;
+    }
+    return out;
+  }
+  // A carriage return took the cursor back along the row: the console writes each cell
+  // afresh, so the later write is what shows. It leaves the other half of a full-width
+  // character it writes over half of in its cell, half a glyph, which reads as a blank.
+  const PlacedChar* cells[ScreenColumns] = {};
+  int last = 0;
+  for (const PlacedChar* c = from; c != to; ++c) {
+    int first = std::max(c->column, 1), stop = std::min(c->column + c->width, ScreenColumns + 1);
+    for (int k = first; k < stop; ++k) cells[k - 1] = c;
+    last = std::max(last, stop - 1);
+  }
+  for (int k = 1; k <= last;) {
+    const PlacedChar* c = cells[k - 1];
+    bool whole = c && c->column == k && k + c->width - 1 <= last;
+    for (int i = 1; whole && i < c->width; ++i) whole = cells[k - 1 + i] == c;
+    if (whole) {
+      out.append(c->bytes, static_cast<std::size_t>(c->length));
+      k += c->width;
+    } else {
+      out += ' ';
+      ++k;
+    }
+  }
   return out;
 }
 
@@ -169,8 +186,7 @@ void FindIn(const PlacedChars& placed, int first_record, int scroll, int row_col
 
 void FindMenuBreaks(int record, std::string_view sjis, std::vector<BadBreak>& found) {
   // The title menu writes "1 " and the title from column 15, the description from column 19,
-  // on rows of the whole 80-column screen; the play screen writes the title from column 3.
-  constexpr int ScreenColumns = 80;
+  // on rows of the whole screen; the play screen writes the title from column 3.
   WindowCursor cursor(ScreenColumns, record == 0 ? 17 : 19);
   PlacedChars placed;
   cursor.Write(sjis, 0, &placed);
