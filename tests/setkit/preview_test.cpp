@@ -133,12 +133,16 @@ TEST(Preview, MarksTheRowsTheLineBreakCheckWarnsAbout) {
   records[QuestionLine(2) + 2] = Sjis("アイウエオカキクケコサシスセソタチツテッ");
   records[QuestionLine(3)] =
       Sjis("あいうえおかきくけこさしすせそたちつてNaCl") + std::string(12, '\n');
+  // Rows written over after a carriage return, one with half a full-width character left.
+  records[QuestionLine(4)] = Sjis("あいうえおかきくけこさしすせそたちつてと？あい") + "\rx";
+  records[QuestionLine(5)] =
+      std::string(39, 'a') + "\r" + std::string(39, 'b') + Sjis("「マリモ」");
   std::string text;
   ASSERT_NO_FATAL_FAILURE(text = TextPreview(records));
   auto screens = Screens(text);
   ASSERT_EQ(screens.size(), 52u) << text;
   std::vector<setkit::BadBreak> breaks = setkit::FindBadBreaks(records);
-  ASSERT_EQ(breaks.size(), 3u);
+  ASSERT_EQ(breaks.size(), 5u);
   for (const setkit::BadBreak& b : breaks) {
     int q = (b.record - 2) / 5 + 1;
     const auto& screen = screens[q];
