@@ -2,6 +2,7 @@
 
 #include "files/targets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -35,6 +36,28 @@ Outcome RunCommand(const Command& c, const fs::path& scratch, const RunOptions& 
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
   }
+  // Everything the child needs is made before the fork: a test may have a thread of its own
+  // (a FIFO's reader), and the child of a threaded process that allocates can wait for ever on
+  // a lock that thread held at the fork.
+  std::vector<std::string> merged;
+  for (char** e = environ; *e; ++e) merged.emplace_back(*e);
+  for (const std::string& e : env) {
+    std::string name = e.substr(0, e.find('=') + 1);
+    auto same = std::find_if(merged.begin(), merged.end(), [&](const std::string& m) {
+      return m.compare(0, name.size(), name) == 0;
+    });
+    if (same != merged.end())
+      *same = e;
+    else
+      merged.push_back(e);
+  }
+  std::vector<char*> argv, envp;
+  for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (std::string& e : merged) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  rlim_t bytes = static_cast<rlim_t>(options.address_space_kb) * 1024;
+  const struct rlimit limit = {bytes, bytes};
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
@@ -43,17 +66,9 @@ Outcome RunCommand(const Command& c, const fs::path& scratch, const RunOptions& 
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (::chdir(c.cwd.c_str()) != 0) ::_exit(125);
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    if (options.address_space_kb > 0) {
-      rlim_t bytes = static_cast<rlim_t>(options.address_space_kb) * 1024;
-      struct rlimit limit = {bytes, bytes};
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
+    if (options.address_space_kb > 0) ::setrlimit(RLIMIT_AS, &limit);
     if (as_user >= 0 && (::setgid(as_user) != 0 || ::setuid(as_user) != 0)) ::_exit(126);
-    std::vector<char*> argv;
-    for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out);

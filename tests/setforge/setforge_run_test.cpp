@@ -39,6 +39,10 @@ Outcome RunSetforge(std::vector<std::string> args, long file_size_limit = 0, int
   int out[2], err[2];
   Outcome run;
   if (pipe(out) != 0 || pipe(err) != 0) return run;
+  // Made before the fork: the child of a threaded process must not allocate.
+  std::vector<char*> argv{binary.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDONLY);
@@ -54,9 +58,6 @@ Outcome RunSetforge(std::vector<std::string> args, long file_size_limit = 0, int
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (as_user >= 0 && (setgid(as_user) != 0 || setuid(as_user) != 0)) _exit(126);
-    std::vector<char*> argv{binary.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
