@@ -42,6 +42,7 @@ Outcome RunCommand(const Command& c, const fs::path& scratch, const RunOptions& 
   std::vector<std::string> merged;
   for (char** e = environ; *e; ++e) merged.emplace_back(*e);
   for (const std::string& e : env) {
+    if (e.find('=') == std::string::npos) continue; // every setting is NAME=VALUE
     std::string name = e.substr(0, e.find('=') + 1);
     auto same = std::find_if(merged.begin(), merged.end(), [&](const std::string& m) {
       return m.compare(0, name.size(), name) == 0;
