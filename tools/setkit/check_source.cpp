@@ -218,22 +218,24 @@ private:
 
   void CheckLineBytes(int i) {
     const LineFacts& f = facts_[i];
-    if (f.lone_crs > 0) {
-      std::string& m = report_.Draft();
-      Append(m, "carriage return at ");
-      AppendFirst(m, i, f.first_cr, f.lone_crs);
-      Append(m, " inside the line; the converter drops it, so the text on either side "
-                "runs together; remove it");
-      report_.Error(file_, LineNumber(i), m);
-    }
-    if (f.stops > 0) {
-      std::string& m = report_.Draft();
-      Append(m, "byte 0x1A at ");
-      AppendFirst(m, i, f.first_stop, f.stops);
-      Append(m, "; the converter stops reading the file there, so the rest of this "
-                "line and every later line never reach the question file; remove it");
-      report_.Error(file_, LineNumber(i), m);
-    }
+    if (f.lone_crs > 0)
+      ErrorAtFirst(i, "carriage return", f.first_cr, f.lone_crs,
+                   " inside the line; the converter drops it, so the text on either side "
+                   "runs together; remove it");
+    if (f.stops > 0)
+      ErrorAtFirst(i, "byte 0x1A", f.first_stop, f.stops,
+                   "; the converter stops reading the file there, so the rest of this "
+                   "line and every later line never reach the question file; remove it");
+  }
+
+  // "WHAT at POSITION (and N more times in this line)" and the rest, an error of line `i`.
+  template <typename... Rest>
+  void ErrorAtFirst(int i, std::string_view what, int index, int count, const Rest&... rest) {
+    std::string& m = report_.Draft();
+    Append(m, what, " at ");
+    AppendFirst(m, i, index, count);
+    Append(m, rest...);
+    report_.Error(file_, LineNumber(i), m);
   }
 
   // Lines the converter turns into more than one record, and what moves because of them.
@@ -259,16 +261,11 @@ private:
           Append(m, ", ", moves, "; shorten it to 126 bytes");
           report_.Error(file_, LineNumber(i), m);
         }
-        if (f.zeros > 0) {
-          std::string& m = report_.Draft();
-          Append(m, "zero byte at ");
-          AppendFirst(m, i, f.first_zero, f.zeros);
-          Append(m,
-                 "; the converter ends the record there and makes the rest of the "
-                 "line a record of its own, ",
-                 moves, "; remove it");
-          report_.Error(file_, LineNumber(i), m);
-        }
+        if (f.zeros > 0)
+          ErrorAtFirst(i, "zero byte", f.first_zero, f.zeros,
+                       "; the converter ends the record there and makes the rest of the "
+                       "line a record of its own, ",
+                       moves, "; remove it");
       }
       first = next;
     }
